@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/curve_sampling.h"
+
 namespace kovrex {
 
 namespace {
@@ -63,8 +65,17 @@ PolarPoint TrochoidPoint(const Rounding& t, double theta) {
   return {std::hypot(X, Y), std::atan2(X, Y), theta};
 }
 
-std::vector<PolarPoint> RawTrochoid(const Rounding& t, double alphaN, int steps) {
+OutlinePoint Cartesian(const PolarPoint& p) { return {p.r * std::cos(p.gamma), p.r * std::sin(p.gamma)}; }
+
+std::vector<PolarPoint> RawTrochoid(const Rounding& t, double alphaN, int steps, double chordTolerance) {
   std::vector<PolarPoint> out;
+  if (chordTolerance > 0.0) {
+    const std::vector<double> thetas = ChordParameters(1.5 * kPi, kPi + alphaN, steps, chordTolerance,
+                                                       [&](double theta) { return Cartesian(TrochoidPoint(t, theta)); });
+    out.reserve(thetas.size());
+    for (double theta : thetas) out.push_back(TrochoidPoint(t, theta));
+    return out;
+  }
   out.reserve(static_cast<size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) out.push_back(TrochoidPoint(t, 1.5 * kPi - (kPi / 2.0 - alphaN) * i / steps));
   return out;
@@ -199,7 +210,7 @@ double LimitTipRadius(GearRecord& g, double nominalTip, double filletEnd) {
 }
 
 std::vector<PolarPoint> InvoluteFlank(const GearRecord& g, PolarPoint filletEnd, double ra, bool pointed,
-                                      int steps) {
+                                      int steps, double chordTolerance) {
   const double rb = g.baseRadius;
   std::vector<PolarPoint> flank;
   flank.reserve(static_cast<size_t>(steps) + 1);
@@ -208,10 +219,16 @@ std::vector<PolarPoint> InvoluteFlank(const GearRecord& g, PolarPoint filletEnd,
   // bends most near the base circle, where equal radius steps would be coarse.
   const double t0 = std::tan(std::acos(rb / MaxDouble(filletEnd.r, rb)));
   const double ta = std::tan(std::acos(rb / ra));
-  for (int i = 1; i <= steps; ++i) {
-    const double t = t0 + (ta - t0) * i / steps;
+  auto at = [&](double t) {
     const double radius = rb * std::sqrt(t * t + 1.0);
-    flank.push_back({radius, ComputeHalfToothAngleAtRadius(g, radius)});
+    return PolarPoint{radius, ComputeHalfToothAngleAtRadius(g, radius)};
+  };
+  if (chordTolerance > 0.0) {
+    const std::vector<double> ts =
+        ChordParameters(t0, ta, steps, chordTolerance, [&](double t) { return Cartesian(at(t)); });
+    for (size_t i = 1; i < ts.size(); ++i) flank.push_back(at(ts[i]));
+  } else {
+    for (int i = 1; i <= steps; ++i) flank.push_back(at(t0 + (ta - t0) * i / steps));
   }
   // Without a tip arc both flanks must end in the same point on the centre line.
   if (pointed) flank.back().gamma = 0.0;
@@ -274,7 +291,8 @@ std::vector<OutlinePoint> LocalPoints(const std::vector<PolarPoint>& pts, bool r
   return out;
 }
 
-std::vector<OutlinePoint> LocalArc(double radius, double from, double to, int steps) {
+std::vector<OutlinePoint> LocalArc(double radius, double from, double to, int steps, double chordTolerance) {
+  steps = ArcSteps(radius, to - from, steps, chordTolerance);
   std::vector<OutlinePoint> out;
   out.reserve(static_cast<size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) {
@@ -293,7 +311,7 @@ bool OutlineFinite(const std::vector<OutlinePolyline>& outline) {
 
 }  // namespace
 
-void ComputeExternalGearGeometry(GearRecord& g, int detail, int64_t outlineTeeth) {
+void ComputeExternalGearGeometry(GearRecord& g, int detail, int64_t outlineTeeth, double chordTolerance) {
   // The polylines of the previous outline are refilled in place (a recomputation
   // mostly builds the same gear again); every early return drops them.
   std::vector<OutlinePolyline> spare = std::move(g.outline);
@@ -345,7 +363,7 @@ void ComputeExternalGearGeometry(GearRecord& g, int detail, int64_t outlineTeeth
   const bool rootArc = thetaR < spaceCentre - 1e-9;
 
   const Rounding tool{r, rf + rho, rho, ut, cosBeta};
-  std::vector<PolarPoint> fillet = ClipAtSpaceCentre(RawTrochoid(tool, alphaN, curveSteps), spaceCentre);
+  std::vector<PolarPoint> fillet = ClipAtSpaceCentre(RawTrochoid(tool, alphaN, curveSteps, chordTolerance), spaceCentre);
   if (g.undercutFlag == 1) ClipAtInvolute(g, tool, fillet);
   if (fillet.empty()) return;
   // Within 1e-9 rad of the space centre there is no root arc, yet nothing was
@@ -361,16 +379,16 @@ void ComputeExternalGearGeometry(GearRecord& g, int detail, int64_t outlineTeeth
   g.tipToothThickness = 2.0 * ra * psiA;
   const bool tipArc = psiA > 1e-9;
 
-  const std::vector<PolarPoint> flank = InvoluteFlank(g, filletEnd, ra, !tipArc, curveSteps);
+  const std::vector<PolarPoint> flank = InvoluteFlank(g, filletEnd, ra, !tipArc, curveSteps, chordTolerance);
   if (!HalfProfileInsideSector(fillet, spaceCentre) || !HalfProfileInsideSector(flank, spaceCentre)) return;
   if (g.undercutFlag == 1 && !FilletKeepsOffCentreLine(tool, fillet)) return;
 
   ToothTemplate tooth;
   const bool filletDrawn = fillet.size() >= 2;
-  if (rootArc) tooth.polylines.push_back(LocalArc(rf, -2.0 * spaceCentre + thetaR, -thetaR, arcSteps));
+  if (rootArc) tooth.polylines.push_back(LocalArc(rf, -2.0 * spaceCentre + thetaR, -thetaR, arcSteps, chordTolerance));
   if (filletDrawn) tooth.polylines.push_back(LocalPoints(fillet, false));
   tooth.polylines.push_back(LocalPoints(flank, false));
-  if (tipArc) tooth.polylines.push_back(LocalArc(ra, -psiA, psiA, arcSteps));
+  if (tipArc) tooth.polylines.push_back(LocalArc(ra, -psiA, psiA, arcSteps, chordTolerance));
   tooth.polylines.push_back(LocalPoints(flank, true));
   if (filletDrawn) tooth.polylines.push_back(LocalPoints(fillet, true));
 

@@ -14,8 +14,9 @@ namespace kovrex {
 // outline for unusable basic data. outlineTeeth 1..z - 1 gives polylines for the
 // first teeth only: the root-stress calculation reads one tooth of a virtual gear
 // that can have thousands. Such an outline is open: for measuring, never for
-// drawing or export.
-void ComputeExternalGearGeometry(GearRecord& gear, int detail, int64_t outlineTeeth = 0);
+// drawing or export. chordTolerance > 0 [mm] samples every curve more densely
+// where that keeps each chord within it of the curve (the mesh check's outlines).
+void ComputeExternalGearGeometry(GearRecord& gear, int detail, int64_t outlineTeeth = 0, double chordTolerance = 0.0);
 
 // Span W_k over k teeth and the dimension over two balls of a valid external gear.
 void ComputeSpanAndBallMeasurements(GearRecord& gear);

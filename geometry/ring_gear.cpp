@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/curve_sampling.h"
 #include "numbers/number_text.h"
 
 namespace kovrex {
@@ -45,6 +46,8 @@ bool HalfSpaceInsideSector(const std::vector<PolarPoint>& pts, double tau) {
     if (!(p.angle >= -1e-12 && p.angle <= tau + 1e-12)) return false;
   return true;
 }
+
+OutlinePoint Cartesian(const PolarPoint& p) { return {p.radius * std::cos(p.angle), p.radius * std::sin(p.angle)}; }
 
 // Point of the fillet circle at direction phi, as polar coordinates about the gear centre.
 PolarPoint FilletPoint(const OutlinePoint& c, double rho, double phi) {
@@ -126,7 +129,7 @@ double ComputeRingFilletResidual(const GearRecord& g, double s, double rho, doub
 void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, double profileShift,
                           double pressureAngleDeg, double faceWidth, double rimWidth, double thicknessAllowance,
                           double helixAngleDeg, int64_t hand, int detail, double tipRadiusOverride,
-                          int64_t outlineSpaces) {
+                          int64_t outlineSpaces, double chordTolerance) {
   // The polylines of the previous outline are refilled in place: a keystroke builds
   // the same ring again, and 6000 fresh small blocks per build cost more than the
   // geometry. Every early return drops them, leaving the outline empty.
@@ -247,18 +250,24 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
     hasFillet = true;
   }
 
-  const int nf = 14 * detail;
-  std::vector<PolarPoint> flank(nf + 1);
+  std::vector<PolarPoint> flank;
   {
     const double ua = std::tan(std::acos(MinOfTwo(rb / ra, 1.0)));
     const double uF = std::tan(std::acos(MinOfTwo(rb / rStar, 1.0)));
-    for (int i = 0; i <= nf; ++i) {
-      double u = ua + (uF - ua) * i / nf;
-      double radius = rb * std::sqrt(u * u + 1.0);
-      flank[i] = {radius, Psi(g, radius)};
+    auto at = [&](double u) {
+      const double radius = rb * std::sqrt(u * u + 1.0);
+      return PolarPoint{radius, Psi(g, radius)};
+    };
+    const int nf = 14 * detail;
+    if (chordTolerance > 0.0) {
+      for (double u : ChordParameters(ua, uF, nf, chordTolerance, [&](double u) { return Cartesian(at(u)); }))
+        flank.push_back(at(u));
+    } else {
+      for (int i = 0; i <= nf; ++i) flank.push_back(at(ua + (uF - ua) * i / nf));
     }
-    flank[nf] = {rStar, Psi(g, rStar)};
+    flank.back() = {rStar, Psi(g, rStar)};
   }
+  const size_t nf = flank.size() - 1;
 
   std::vector<PolarPoint> fillet;
   double thetaRoot = Psi(g, rf);
@@ -287,8 +296,15 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
       clipped = true;
     }
     const int nk = 8 * detail;
-    fillet.reserve(nk);
-    for (int i = 1; i <= nk; ++i) fillet.push_back(FilletPoint(centre, rho, phiP + (phiEnd - phiP) * i / nk));
+    if (chordTolerance > 0.0) {
+      const std::vector<double> phis = ChordParameters(phiP, phiEnd, nk, chordTolerance, [&](double phi) {
+        return Cartesian(FilletPoint(centre, rho, phi));
+      });
+      for (size_t i = 1; i < phis.size(); ++i) fillet.push_back(FilletPoint(centre, rho, phis[i]));
+    } else {
+      fillet.reserve(nk);
+      for (int i = 1; i <= nk; ++i) fillet.push_back(FilletPoint(centre, rho, phiP + (phiEnd - phiP) * i / nk));
+    }
     if (clipped) {
       fillet.back().angle = 0.0;
       thetaRoot = 0.0;
@@ -325,7 +341,8 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
   }
   if (hasRootArc) {
     std::vector<OutlinePoint>& line = addLine();
-    for (int i = 0; i <= na; ++i) SetPolarPoint(line, rf, thetaRoot - 2.0 * thetaRoot * i / na);
+    const int n = ArcSteps(rf, 2.0 * thetaRoot, na, chordTolerance);
+    for (int i = 0; i <= n; ++i) SetPolarPoint(line, rf, thetaRoot - 2.0 * thetaRoot * i / n);
   }
   if (hasFillet) {
     std::vector<OutlinePoint>& line = addLine();
@@ -338,7 +355,8 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
   }
   if (hasTipArc) {
     std::vector<OutlinePoint>& line = addLine();
-    for (int i = 0; i <= na; ++i) SetPolarPoint(line, ra, -psiA - (2.0 * tau - 2.0 * psiA) * i / na);
+    const int n = ArcSteps(ra, 2.0 * tau - 2.0 * psiA, na, chordTolerance);
+    for (int i = 0; i <= n; ++i) SetPolarPoint(line, ra, -psiA - (2.0 * tau - 2.0 * psiA) * i / n);
   }
 
   const int64_t spaces = (outlineSpaces >= 1 && outlineSpaces < toothCount) ? outlineSpaces : toothCount;
