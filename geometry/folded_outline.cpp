@@ -9,6 +9,9 @@
 namespace kovrex {
 namespace {
 
+// The queries' lengths: a square root is several times cheaper than std::hypot,
+// whose care for overflow no outline in millimetres needs.
+double Length(double x, double y) { return std::sqrt(x * x + y * y); }
 double Cross(OutlinePoint a, OutlinePoint b) { return a.x * b.y - a.y * b.x; }
 OutlinePoint Minus(OutlinePoint a, OutlinePoint b) { return {a.x - b.x, a.y - b.y}; }
 OutlinePoint Turned(OutlinePoint p, double c, double s) { return {c * p.x - s * p.y, s * p.x + c * p.y}; }
@@ -41,12 +44,6 @@ double SegmentDistance2(OutlinePoint p, OutlinePoint a, OutlinePoint b, double& 
   return ex * ex + ey * ey;
 }
 
-double ChainDistance(const std::vector<OutlinePoint>& chain, OutlinePoint p) {
-  double best = std::numeric_limits<double>::infinity(), t = 0.0;
-  for (size_t i = 0; i + 1 < chain.size(); ++i) best = std::min(best, SegmentDistance2(p, chain[i], chain[i + 1], t));
-  return std::sqrt(best);
-}
-
 }  // namespace
 
 bool FoldedOutline::Build(const GearRecord& g) {
@@ -54,6 +51,7 @@ bool FoldedOutline::Build(const GearRecord& g) {
   // its two outlines, whose storage is then refilled instead of faulted in anew.
   pitch_ = tanHalf_ = rimRadius_ = minRadius_ = maxRadius_ = band_ = nearestAngle_ = farthestAngle_ = 0.0;
   for (std::vector<OutlinePoint>* v : {&pitchChain_, &half_, &parityChain_, &chain_, &leftNormal_, &run_}) v->clear();
+  blocks_.clear();
   cells_.clear();
   cellStart_.clear();
   cellSegments_.clear();
@@ -138,6 +136,14 @@ bool FoldedOutline::Build(const GearRecord& g) {
   pitchChain_ = run;
   for (size_t i = n - 1; i-- > 0;) pitchChain_.push_back({run[i].x, -run[i].y});
   half_.assign(pitchChain_.begin() + static_cast<long>(n - 1), pitchChain_.end());
+  for (uint32_t first = 0; first + 1 < pitchChain_.size(); first += kBlockLength) {
+    const uint32_t last = std::min<uint32_t>(first + kBlockLength, static_cast<uint32_t>(pitchChain_.size() - 1));
+    Block block{{0.5 * (pitchChain_[first].x + pitchChain_[last].x), 0.5 * (pitchChain_[first].y + pitchChain_[last].y)},
+                0.0, first, last};
+    for (uint32_t i = first; i <= last; ++i)
+      block.radius = std::max(block.radius, Length(pitchChain_[i].x - block.centre.x, pitchChain_[i].y - block.centre.y));
+    blocks_.push_back(block);
+  }
 
   minRadius_ = std::numeric_limits<double>::infinity();
   maxRadius_ = 0.0;
@@ -170,19 +176,31 @@ bool FoldedOutline::Build(const GearRecord& g) {
 
   // The grid over the half sector's bounding box, cells of about m/16, reaching
   // two cells beyond the outline's radii: a point off the grid is then more than
-  // band from the outline, and the radius alone bounds its distance.
+  // band from the outline, and the radius alone bounds its distance. On the side
+  // of the material (a pinion's body, a ring's rim) it reaches 4 m further, as far
+  // as the cells allow: a pinion set a few tenths of a module too deep into its
+  // ring runs its teeth there, each point's depth wanted again and again, and in
+  // a cell of the grid it is found at once from the cell's own segments, where
+  // off the grid it is only bracketed and then sought over whole pitches.
   const double margin = 1e-3 * m;
   double x1 = 0.0, y1 = 0.0;
   cellSize_ = m / 16.0;
+  double deep = 4.0 * m;
   for (;;) {
     const double pad = 2.0 * cellSize_;
-    gridX0_ = std::max(0.0, minRadius_ - pad) * std::cos(half) - margin;
+    const double inner = materialLeft_ ? deep : 0.0;
+    const double outer = materialLeft_ ? 0.0 : std::min(deep, std::max(0.0, rimRadius_ - maxRadius_));
+    gridX0_ = std::max(0.0, minRadius_ - pad - inner) * std::cos(half) - margin;
     gridY0_ = -margin;
-    x1 = maxRadius_ + pad;
-    y1 = (maxRadius_ + pad) * std::sin(half) + margin;
+    x1 = maxRadius_ + pad + outer;
+    y1 = x1 * std::sin(half) + margin;
     nx_ = static_cast<int>(std::ceil((x1 - gridX0_) / cellSize_));
     ny_ = static_cast<int>(std::ceil((y1 - gridY0_) / cellSize_));
     if (static_cast<int64_t>(nx_) * ny_ <= 16384) break;
+    if (deep > 0.0) {
+      deep = deep > 0.25 * m ? 0.5 * deep : 0.0;
+      continue;
+    }
     cellSize_ *= 1.25;
   }
   nx_ = std::max(nx_, 1);
@@ -311,11 +329,25 @@ bool FoldedOutline::CrossesOddly(OutlinePoint p) const {
   return odd;
 }
 
+// The squared distance from p to the pitch chain where that is less than best2,
+// else best2. A block of segments whose circle lies farther is skipped whole:
+// the check's outlines follow the fillets in many short chords.
+double FoldedOutline::PitchDistance2(OutlinePoint p, double best2) const {
+  double t = 0.0;
+  for (const Block& block : blocks_) {
+    const double gap = Length(p.x - block.centre.x, p.y - block.centre.y) - block.radius;
+    if (gap > 0.0 && gap * gap >= best2) continue;
+    for (uint32_t i = block.first; i < block.last; ++i)
+      best2 = std::min(best2, SegmentDistance2(p, pitchChain_[i], pitchChain_[i + 1], t));
+  }
+  return best2;
+}
+
 double FoldedOutline::DistanceToOutline(OutlinePoint p) const {
-  const double radius = std::hypot(p.x, p.y);
+  const double radius = Length(p.x, p.y);
   const double angle = std::atan2(p.y, p.x);
   const int64_t z = static_cast<int64_t>(std::llround(2.0 * kPi / pitch_));
-  double best = ChainDistance(pitchChain_, p);
+  double best = std::sqrt(PitchDistance2(p, std::numeric_limits<double>::infinity()));
   // Pitch k of the outline lies in the annular sector between the outline's
   // radii and the rays k pitch -+ pitch/2; no point of it is nearer than that
   // sector, and the sectors only move away as k grows.
@@ -329,7 +361,7 @@ double FoldedOutline::DistanceToOutline(OutlinePoint p) const {
         if (nearest >= best) break;
       }
       const double turn = -side * static_cast<double>(k) * pitch_;
-      best = std::min(best, ChainDistance(pitchChain_, Turned(p, std::cos(turn), std::sin(turn))));
+      best = std::sqrt(PitchDistance2(Turned(p, std::cos(turn), std::sin(turn)), best * best));
     }
   }
   return best;
@@ -396,7 +428,7 @@ FoldedOutline::Depth FoldedOutline::SignedDepth(OutlinePoint p) const {
   if (!(fx >= 0.0 && fx < nx_ && fy >= 0.0 && fy < ny_)) {
     // Beyond the grid a folded point is either beyond the farthest vertex or
     // nearer the centre than the outline comes.
-    const double radius = std::hypot(p.x, p.y);
+    const double radius = Length(p.x, p.y);
     if (materialLeft_) {
       if (radius >= maxRadius_) return {-inf, -(radius - maxRadius_)};
       return Deep(p, radius);
@@ -408,7 +440,7 @@ FoldedOutline::Depth FoldedOutline::SignedDepth(OutlinePoint p) const {
   const size_t cell = static_cast<size_t>(fy) * static_cast<size_t>(nx_) + static_cast<size_t>(fx);
   const Cell& c = cells_[cell];
   if (c.kind == CellKind::Outside) return {-inf, -c.clearance};
-  const double radius = std::hypot(p.x, p.y);
+  const double radius = Length(p.x, p.y);
   if (c.kind == CellKind::Inside) {
     if (!materialLeft_ && radius >= rimRadius_) return {-inf, -(radius - rimRadius_)};
     const double v = Finish(DeepInCell(cell, p), radius);
@@ -437,14 +469,18 @@ double FoldedOutline::DeepInCell(size_t cell, OutlinePoint p) const {
     const double radius = std::hypot(centre.x, centre.y), angle = std::atan2(centre.y, centre.x);
     const int64_t z = static_cast<int64_t>(std::llround(2.0 * kPi / pitch_));
     range.first = static_cast<uint32_t>(deepSegments_.size());
+    // Pitch k's segments within reach: the centre is turned back to pitch 0 to
+    // pass over the blocks beyond reach, and the segments found turned to pitch k.
     auto listPitch = [&](int64_t k) {
       const double c = std::cos(static_cast<double>(k) * pitch_), s = std::sin(static_cast<double>(k) * pitch_);
-      for (size_t i = 0; i + 1 < pitchChain_.size(); ++i) {
-        const OutlinePoint a = Turned(pitchChain_[i], c, s), b = Turned(pitchChain_[i + 1], c, s);
-        double t = 0.0;
-        if (SegmentDistance2(centre, a, b, t) <= reach * reach) {
-          deepSegments_.push_back(a);
-          deepSegments_.push_back(b);
+      const OutlinePoint back = Turned(centre, c, -s);
+      for (const Block& block : blocks_) {
+        if (Length(back.x - block.centre.x, back.y - block.centre.y) - block.radius > reach) continue;
+        for (uint32_t i = block.first; i < block.last; ++i) {
+          double t = 0.0;
+          if (SegmentDistance2(back, pitchChain_[i], pitchChain_[i + 1], t) > reach * reach) continue;
+          deepSegments_.push_back(Turned(pitchChain_[i], c, s));
+          deepSegments_.push_back(Turned(pitchChain_[i + 1], c, s));
         }
       }
     };
@@ -469,7 +505,7 @@ double FoldedOutline::DeepInCell(size_t cell, OutlinePoint p) const {
 double FoldedOutline::ExactSignedDepth(OutlinePoint p) const {
   const Depth d = SignedDepth(p);
   if (d.Exact() || !(d.upper > 0.0)) return d.upper;
-  return Finish(DistanceToOutline(p), std::hypot(p.x, p.y));
+  return Finish(DistanceToOutline(p), Length(p.x, p.y));
 }
 
 }  // namespace kovrex

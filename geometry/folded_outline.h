@@ -61,6 +61,7 @@ class FoldedOutline {
   // Distance to the outline over every pitch image it could be nearest in; exact,
   // for points deep in the material, which the grid lists no segments for.
   double DistanceToOutline(OutlinePoint folded) const;
+  double PitchDistance2(OutlinePoint p, double best2) const;
   bool CrossesOddly(OutlinePoint folded) const;
   double NearestInCell(size_t cell, OutlinePoint p, bool& leftSide) const;
   double Finish(double depth, double radius) const;
@@ -75,6 +76,15 @@ class FoldedOutline {
   double band_ = 0.0;
 
   std::vector<OutlinePoint> pitchChain_;  // one pitch, angle -pitch/2 .. pitch/2, counter-clockwise
+  // Blocks of kBlockLength segments of pitchChain_ (vertices first .. last), each
+  // with a circle about all its vertices.
+  struct Block {
+    OutlinePoint centre;
+    double radius = 0.0;
+    uint32_t first = 0, last = 0;
+  };
+  static constexpr uint32_t kBlockLength = 16;
+  std::vector<Block> blocks_;
   std::vector<OutlinePoint> half_;
   std::vector<OutlinePoint> parityChain_;  // half_ with one mirrored segment beyond each ray
   std::vector<OutlinePoint> chain_;        // a few pitches around the half sector, counter-clockwise
