@@ -134,17 +134,20 @@ void ComputeInternalPairFromSelection(int fitView) {
 
   InternalPenetration = -1.0;
   if (Gear1.valid && RingGear.valid) {
-    // The check runs on denser scratch copies; the displayed records stay at detail 1.
-    // Every tooth is the first one turned, and the check folds the mesh into one
-    // pitch, so the copies hold tooth 0 (space 0) alone. They live on between
-    // recomputations so that their outlines' storage is refilled, not allocated.
+    // The check runs on scratch copies whose chords follow every curve of the
+    // gears closely (root fillets and undercuts most densely); the displayed
+    // records stay at detail 1. Every tooth is the first one turned, and the check
+    // folds the mesh into one pitch, so the copies hold tooth 0 (space 0) alone.
+    // They live on between recomputations so that their outlines' storage is
+    // refilled, not allocated.
     static GearRecord pinion, ring;
     CopyAllButOutline(Gear1, pinion);
-    ComputeExternalGearGeometry(pinion, /*detail=*/3, /*outlineTeeth=*/1);
+    const double chord = kMeshCheckChordModules * Gear1.normalModule;
+    ComputeExternalGearGeometry(pinion, kMeshCheckDetail, /*outlineTeeth=*/1, chord);
     GenerateToothProfile(ring, RingGear.normalModule, RingGear.toothCount, RingGear.profileShift,
                          RingGear.pressureAngle * kRadToDeg, RingGear.faceWidth, RingGear.rimWidth,
-                         RingGear.thicknessAllowance, RingGear.helixAngle * kRadToDeg, RingGear.hand, /*detail=*/3,
-                         RingGear.tipRadiusOverride, /*outlineSpaces=*/1);
+                         RingGear.thicknessAllowance, RingGear.helixAngle * kRadToDeg, RingGear.hand,
+                         kMeshCheckDetail, RingGear.tipRadiusOverride, /*outlineSpaces=*/1, chord);
     InternalPenetration = ComputeInternalMeshPenetration(pinion, ring, InternalCentreDistance);
   }
 

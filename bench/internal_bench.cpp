@@ -1,8 +1,10 @@
 // The internal pair recomputes on every keystroke on the Internal tab, the mesh
 // check included (every vertex of both half profiles followed through the mesh,
 // centred and with either flank in contact). The first row of the start-up search
-// (m 0.12, 333/999 teeth) is the largest the defaults give; the other two are the
-// hard cases for the check: teeth that collide, and a pinion sunk into the ring.
+// (m 0.12, 333/999 teeth) is the largest the defaults give; the others are the
+// hard cases for the check: teeth that collide, a pinion sunk into the ring, and
+// undercut pinions whose undercut a ring tip grazes or passes through, where the
+// check's outlines follow the fillet most densely.
 #include <benchmark/benchmark.h>
 
 #include "app/app_state.h"
@@ -64,5 +66,57 @@ void BM_InternalPairSunkIntoTheRing(benchmark::State& state) {
   RecomputeEachIteration(state);
 }
 BENCHMARK(BM_InternalPairSunkIntoTheRing)->Unit(benchmark::kMillisecond);
+
+// Pairs of a search row picked with the given inputs, the proposed x1 then typed
+// over, shortening off.
+struct PickedPair {
+  kovrex::InternalCombination row;
+  const char* centreDistance;
+  const char* pressureAngle;
+  const char* faceWidth;
+  const char* backlash;
+  const char* bore;
+  const char* rim;
+  int hand;
+  const char* x1;
+};
+
+void BM_InternalPairOfRow(benchmark::State& state, const PickedPair& pair) {
+  kovrex::MemoryControlStore store;
+  StartOnInternalTab(store);
+  kovrex::InternalResultList = {pair.row};
+  store.SetText(kovrex::GadgetInternalCentreDistance, pair.centreDistance);
+  store.SetText(kovrex::GadgetInternalPressureAngle, pair.pressureAngle);
+  store.SetText(kovrex::GadgetInternalFaceWidth, pair.faceWidth);
+  store.SetText(kovrex::GadgetInternalBacklash, pair.backlash);
+  store.SetText(kovrex::GadgetInternalPinionBore, pair.bore);
+  store.SetText(kovrex::GadgetInternalRingRim, pair.rim);
+  store.SetState(kovrex::GadgetInternalHand, pair.hand);
+  store.SetState(kovrex::GadgetInternalShortenTip, 0);
+  kovrex::ApplyInternalCombinationRow(0);
+  store.SetText(kovrex::GadgetInternalX1, pair.x1);
+  RecomputeEachIteration(state);
+}
+
+// m 1.25, 15/20, beta 12 deg, jn 0.045, undercut pinion: with the backlash taken
+// up the ring tip runs 0.0018 mm into the pinion's undercut, just under the limit.
+const PickedPair kUndercutNearTheLimit{{1.25, 15, 20, 12.0, 20.0 / 15.0, 0.11513240226258932, 0.20689160693704312, 0.0},
+                                       "3.410", "20.00", "29.0", "0.045", "5", "4.00", 1, "-0.0772"};
+BENCHMARK_CAPTURE(BM_InternalPairOfRow, UndercutNearTheLimit, kUndercutNearTheLimit)->Unit(benchmark::kMillisecond);
+
+// m 4, 48/54, beta 24.561 deg, x1 -1.8054, jn 0.223: the ring tip runs 0.0098 mm
+// deep through the undercut of a pinion shifted far below its limit.
+const PickedPair kDeepUndercut{{4.0, 48, 54, 24.561, 1.125, -0.68855932203390091, 0.56555500177241369, 0.0},
+                               "14.840", "17.50", "71.0", "0.223", "80", "21.50", 0, "-1.8054"};
+BENCHMARK_CAPTURE(BM_InternalPairOfRow, DeepUndercut, kDeepUndercut)->Unit(benchmark::kMillisecond);
+
+// m 4.5, 13/41, jn 0.311, undercut pinion: the ring tip passes through the
+// undercut pocket, and with the backlash taken up the flanks touch all along the
+// path of contact.
+const PickedPair kTipThroughUndercutPocket{
+    {4.5, 13, 41, 0.0, 41.0 / 13.0, 0.06809511838543636, -0.024228127081332616, 0.0},
+    "62.890", "17.50", "87.0", "0.311", "16", "26.10", 1, "-0.3694"};
+BENCHMARK_CAPTURE(BM_InternalPairOfRow, TipThroughUndercutPocket, kTipThroughUndercutPocket)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

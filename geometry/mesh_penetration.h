@@ -22,6 +22,16 @@ double ComputeLoadedPinionTurn(const GearRecord& pinion, const GearRecord& ring)
 // An overlap deeper than this many pinion modules is interference in the report.
 constexpr double kInterferenceLimitModules = 0.002;
 
+// The outlines the check is given: the generators' detail 3, with every chord
+// kept within kMeshCheckChordModules pinion modules of the gear's own curve
+// (trochoid, undercut, involute, fillet, tip and root arcs), so that the depth
+// found is that of the gears. Equal steps alone leave chords up to 0.002 m off a
+// root fillet or an undercut, as much as the limit itself, and a tip grazing
+// there read up to twice its depth; at this tolerance, twice the points move the
+// largest depth by less than 1 % or 0.0001 m.
+constexpr int kMeshCheckDetail = 3;
+constexpr double kMeshCheckChordModules = 2e-5;
+
 // Largest depth [mm] of a vertex of either outline inside the other body (its
 // distance to that body's boundary) while the pinion runs through one full pitch,
 // turned by each of `turns` [rad] from the centred position (the ring keeps the

@@ -1,8 +1,11 @@
 // The mesh check of the internal pair against an independent sweep of the whole
 // outlines (support/mesh_reference.h: every tooth, a dense sweep refined at its
-// peaks, crossing counts and segment distances of its own): the kept interference
-// cases, one pair of each kind, and the placements of a pair with backlash, whose
-// gap along the line of action and first contact have closed forms.
+// peaks, crossing counts and segment distances of its own). On the outlines the
+// check is given: the kept interference cases, one pair of each kind, random
+// pairs, and the placements of a pair with backlash, whose gap along the line of
+// action and first contact have closed forms. On outlines of equal steps dense
+// enough that the sweep's depth has converged, the depth of the gears
+// themselves: pairs whose tips graze a root fillet or an undercut.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,19 +35,22 @@ namespace {
 
 constexpr double kNone = -1e9;
 
-// The pinion and ring of the Internal tab with every tooth, at the check's detail.
+// The pinion and ring of the Internal tab with every tooth, at a detail of the
+// generators with every chord kept within chordModules m of its curve (0: the
+// detail's equal steps); by default as the check is given them.
 struct FullOutlines {
   GearRecord pinion, ring;
 };
 
-FullOutlines FullOutlinesOfTheTab() {
+FullOutlines FullOutlinesOfTheTab(int detail = kMeshCheckDetail, double chordModules = kMeshCheckChordModules) {
+  const double chord = chordModules * Gear1.normalModule;
   FullOutlines f;
   f.pinion = Gear1;
-  ComputeExternalGearGeometry(f.pinion, 3);
+  ComputeExternalGearGeometry(f.pinion, detail, 0, chord);
   GenerateToothProfile(f.ring, RingGear.normalModule, RingGear.toothCount, RingGear.profileShift,
                        RingGear.pressureAngle * kRadToDeg, RingGear.faceWidth, RingGear.rimWidth,
-                       RingGear.thicknessAllowance, RingGear.helixAngle * kRadToDeg, RingGear.hand, 3,
-                       RingGear.tipRadiusOverride);
+                       RingGear.thicknessAllowance, RingGear.helixAngle * kRadToDeg, RingGear.hand, detail,
+                       RingGear.tipRadiusOverride, 0, chord);
   return f;
 }
 
@@ -64,14 +70,41 @@ struct Reference {
 };
 
 // The reference sweep of the tab's pair, centred and with the backlash taken up
-// on either flank.
-Reference ReferenceOfTheTab(double cap) {
-  const FullOutlines f = FullOutlinesOfTheTab();
+// on either flank: on the outlines the check is given, or on the equal steps of
+// a detail, with fewer positions (those outlines are long).
+Reference SweepOfTheTab(const FullOutlines& f, double cap, int positions, int finer) {
   const ReferenceMesh mesh(f.pinion, f.ring, InternalCentreDistance);
   const double turn = LoadedTurn(GetGadgetNumber(GadgetInternalBacklash), Gear1.normalModule,
                                  double(Gear1.toothCount), Gear1.pressureAngle, Gear1.helixAngle);
-  return {mesh.Sweep(0.0, 1000, cap).signedDepth, mesh.Sweep(turn, 1000, cap).signedDepth,
-          mesh.Sweep(-turn, 1000, cap).signedDepth};
+  return {mesh.Sweep(0.0, positions, cap, finer).signedDepth, mesh.Sweep(turn, positions, cap, finer).signedDepth,
+          mesh.Sweep(-turn, positions, cap, finer).signedDepth};
+}
+
+Reference ReferenceOfTheTab(double cap) { return SweepOfTheTab(FullOutlinesOfTheTab(), cap, 1000, 64); }
+
+Reference EqualStepReferenceOfTheTab(double cap, int detail) {
+  return SweepOfTheTab(FullOutlinesOfTheTab(detail, 0.0), cap, 240, 16);
+}
+
+// The depth of the gears themselves: the reference on equal-step outlines of
+// detail 32 and of detail 64, which must agree to 1 % (or 2e-5 m) for the depth
+// to count as converged; the denser one. At detail 16 a chord along an undercut
+// still moves it by 1.5 %. A signed depth: minus the closest approach where the
+// bodies never overlap.
+double ConvergedDepthOfTheTab(double cap) {
+  const double m = Gear1.normalModule;
+  const double coarse = EqualStepReferenceOfTheTab(cap, 32).Deepest();
+  const double fine = EqualStepReferenceOfTheTab(cap, 64).Deepest();
+  EXPECT_NEAR(coarse, fine, std::max(0.01 * std::fabs(fine), 2e-5 * m)) << "the reference has not converged";
+  return fine;
+}
+
+// The check agrees with the depth of the gears to 1 % or 0.0001 m, whichever is
+// more; no overlap shown counts as a depth of 0.
+double GearDepthTolerance(double depth, double m) { return std::max(0.01 * depth, 1e-4 * m); }
+
+void ExpectGearDepth(double shown, double converged, double m) {
+  EXPECT_NEAR(std::max(shown, 0.0), std::max(converged, 0.0), GearDepthTolerance(converged, m));
 }
 
 // The check agrees with the reference's deepest signed depth: no overlap where
@@ -127,16 +160,28 @@ const CaseRow kCases[] = {
     // tip passes through the pinion's undercut pocket 0.155 mm from its flank; a
     // radius-per-angle table counted the pocket as material.
     {"false-alarm-undercut.txt", false, false, -0.155},
+    // m 1.25, 15/20, beta 12, jn 0.045, undercut pinion: loaded, the ring tip runs
+    // 0.00183 mm into the undercut, under the limit of 0.0025 mm; the chords of
+    // the equal-step outline read 0.00251 mm.
+    {"undercut-near-limit.txt", false, true, 0.00183},
+    // m 4, 48/54, beta 24.561, x1 -1.8054, jn 0.223: loaded, 0.0098 mm through
+    // the undercut (limit 0.008 mm); the equal-step outline read 0.0172 mm.
+    {"undercut-deep.txt", true, true, 0.0098},
 };
+
+// The kept case's actions replayed from start-up, ending on a valid pair.
+void ReplayKeptCase(MemoryControlStore& store, ScriptedServices& services, const char* file) {
+  const std::string actions = ReadCaseFile(std::string("interference/") + file);
+  ASSERT_FALSE(actions.empty()) << "no case file " << file;
+  ReplayActions(store, services, actions, ::testing::TempDir());
+  ASSERT_TRUE(Gear1.valid && RingGear.valid);
+}
 
 class InterferenceCases : public KovrexTest, public ::testing::WithParamInterface<CaseRow> {};
 
 TEST_P(InterferenceCases, DepthAndVerdictAgreeWithTheWholeOutlineSweep) {
   const CaseRow& row = GetParam();
-  const std::string actions = ReadCaseFile(std::string("interference/") + row.file);
-  ASSERT_FALSE(actions.empty()) << "no case file " << row.file;
-  ReplayActions(store, services, actions, ::testing::TempDir());
-  ASSERT_TRUE(Gear1.valid && RingGear.valid);
+  ASSERT_NO_FATAL_FAILURE(ReplayKeptCase(store, services, row.file));
   const double m = Gear1.normalModule;
   const Reference ref = ReferenceOfTheTab(/*cap=*/0.05 * m);
 
@@ -304,6 +349,132 @@ TEST_P(RandomPairs, DepthAgreesWithTheWholeOutlineSweep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomPairs, ::testing::Values(1, 2, 3, 4));
+
+// ---- the depth of the gears -------------------------------------------------------
+
+// The check's depth, and the depth the same check reads on the outlines of equal
+// detail-3 steps and on outlines with every chord four times closer to the curve
+// (twice the points).
+struct CheckReadings {
+  double shown, equalSteps, denser;
+};
+
+CheckReadings ReadingsOfTheTab() {
+  auto check = [](const FullOutlines& f) { return ComputeInternalMeshPenetration(f.pinion, f.ring, InternalCentreDistance); };
+  return {InternalPenetration, check(FullOutlinesOfTheTab(kMeshCheckDetail, 0.0)),
+          check(FullOutlinesOfTheTab(kMeshCheckDetail, kMeshCheckChordModules / 4.0))};
+}
+
+// The kept cases whose ring tip grazes an undercut: the verdict and X of the
+// gears, and the figures of the mesh they were kept from (detail 64).
+struct GearCaseRow {
+  const char* file;
+  double gearDepth;
+  const char* verdict;
+};
+
+void PrintTo(const GearCaseRow& row, std::ostream* out) { *out << row.file; }
+
+const GearCaseRow kGearCases[] = {
+    {"undercut-near-limit.txt", 0.00183, "  no interference (checked over one full pitch)"},
+    {"undercut-deep.txt", 0.0098, "  ! INTERFERENCE: teeth overlap by 0.010 mm"},
+};
+
+class GearDepthCases : public KovrexTest, public ::testing::WithParamInterface<GearCaseRow> {};
+
+TEST_P(GearDepthCases, DepthAndVerdictAreThoseOfTheGears) {
+  const GearCaseRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(ReplayKeptCase(store, services, row.file));
+  const double m = Gear1.normalModule;
+  const double gears = ConvergedDepthOfTheTab(/*cap=*/0.01 * m);
+  EXPECT_NEAR(gears, row.gearDepth, 0.01 * row.gearDepth);
+  ExpectGearDepth(InternalPenetration, gears, m);
+  const CheckReadings r = ReadingsOfTheTab();
+  EXPECT_NEAR(r.denser, r.shown, GearDepthTolerance(r.shown, m)) << "twice the points move the depth";
+  EXPECT_GT(std::fabs(r.equalSteps - gears), 4.0 * GearDepthTolerance(gears, m))
+      << "the equal steps of detail 3 no longer misread this case";
+  EXPECT_EQ(VerdictLine(), row.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, GearDepthCases, ::testing::ValuesIn(kGearCases));
+
+// Pairs whose tips graze a pinion's root fillet or run through its undercut,
+// found by sweeps of the tab: x2 = x1, the centre distance m_t (z2 - z1) / 2 plus
+// an offset. Undercut pinions and plain fillets, 8 to 40 teeth, x1 -0.5 to 0.3,
+// beta 0 to 25 degrees, with and without backlash and tip shortening; depths below,
+// near and above the limit.
+struct GrazeRow {
+  double m;
+  int64_t z1, z2;
+  double helixDeg;
+  const char* x1;
+  const char* backlash;
+  int shorten;
+  double offset;  // of the centre distance [mm]
+};
+
+void PrintTo(const GrazeRow& r, std::ostream* out) {
+  *out << "m " << r.m << ", z " << r.z1 << "/" << r.z2 << ", beta " << r.helixDeg << ", x1 " << r.x1 << ", jn "
+       << r.backlash << ", shortening " << (r.shorten ? "on" : "off") << ", a + " << r.offset;
+}
+
+const GrazeRow kGrazes[] = {
+    {2.5, 8, 14, 23.9, "0.194", "0", 0, 0.0},
+    {1, 8, 45, 4.5, "0.279", "0.0609", 0, 0.0},
+    {1.25, 14, 23, 10.2, "-0.052", "0.0616", 0, 0.0},
+    {2, 17, 26, 9.4, "-0.274", "0", 0, 0.0},
+    {1.5, 20, 27, 0.0, "-0.270", "0.0269", 0, 0.0},
+    {1.25, 20, 30, 5.6, "-0.385", "0.0052", 0, 0.0},
+    {2, 25, 33, 0.0, "-0.466", "0.1545", 0, 0.0},
+    {4, 25, 32, 0.0, "-0.424", "0", 0, 0.0},
+    {4, 30, 66, 4.6, "0.294", "0.2817", 0, 0.0},
+    {2.5, 36, 75, 16.8, "0.240", "0.1029", 0, 0.0},
+    {2, 40, 79, 0.0, "0.154", "0.1337", 0, 0.0},
+    {4, 18, 46, 23.4, "-0.291", "0", 1, 0.0307},
+    {1.25, 22, 52, 17.4, "-0.442", "0.0122", 1, 0.0059},
+    {3, 33, 64, 0.5, "-0.378", "0", 1, 0.0102},
+};
+
+class GrazingTips : public StartedProgramTest, public ::testing::WithParamInterface<GrazeRow> {};
+
+TEST_P(GrazingTips, DepthIsThatOfTheGears) {
+  const GrazeRow& row = GetParam();
+  const double a0 = row.m / std::cos(row.helixDeg * kDegToRad) * double(row.z2 - row.z1) / 2.0;
+  ASSERT_NO_FATAL_FAILURE(
+      ShowPair(store, {"graze", row.m, row.z1, row.z2, row.helixDeg, row.x1, row.backlash, row.shorten, a0 + row.offset, -1}));
+  const double m = row.m;
+  const double gears = ConvergedDepthOfTheTab(/*cap=*/0.01 * m);
+  ExpectGearDepth(InternalPenetration, gears, m);
+  const CheckReadings r = ReadingsOfTheTab();
+  EXPECT_NEAR(r.denser, r.shown, GearDepthTolerance(r.shown, m)) << "twice the points move the depth";
+  // The row is one of a tip on a fillet or in an undercut: there the equal steps
+  // misread it.
+  EXPECT_GT(std::fabs(r.equalSteps - gears), 0.5 * GearDepthTolerance(gears, m));
+  const double limit = kInterferenceLimitModules * m;
+  ASSERT_GT(std::fabs(gears - limit), GearDepthTolerance(gears, m)) << "too near the limit to tell";
+  if (gears > limit) {
+    EXPECT_EQ(VerdictLine(), "  ! INTERFERENCE: teeth overlap by " + FormatFixed(3, InternalPenetration) + " mm");
+  } else {
+    EXPECT_EQ(VerdictLine(), "  no interference (checked over one full pitch)");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GrazingTips, ::testing::ValuesIn(kGrazes));
+
+// m 4, 20/29, beta 24.1, x1 -0.459, shortening on, a 0.0196 mm beyond m_t (z2 -
+// z1) / 2: the ring tip runs 0.0074 mm into the pinion's fillet, just under the
+// limit of 0.008 mm, where the equal steps read 0.0086 mm and cried interference.
+TEST_F(GrazingTips, JustBelowTheLimitStaysWithoutInterference) {
+  const double a = 4.0 / std::cos(24.1 * kDegToRad) * 9.0 / 2.0 + 0.0196;
+  ASSERT_NO_FATAL_FAILURE(ShowPair(store, {"just below", 4, 20, 29, 24.1, "-0.459", "0", 1, a, -1}));
+  const double limit = kInterferenceLimitModules * 4.0;
+  const double gears = ConvergedDepthOfTheTab(/*cap=*/0.04);
+  EXPECT_GT(gears, 0.9 * limit);
+  EXPECT_LT(gears, limit);
+  ExpectGearDepth(InternalPenetration, gears, 4.0);
+  EXPECT_GT(ReadingsOfTheTab().equalSteps, limit);
+  EXPECT_EQ(VerdictLine(), "  no interference (checked over one full pitch)");
+}
 
 // ---- placements of a pair with backlash -----------------------------------------
 

@@ -26,7 +26,8 @@ class ReferencePolygon {
         if (loop_.empty() || std::hypot(p.x - loop_.back().x, p.y - loop_.back().y) > 1e-12) loop_.push_back(p);
     if (loop_.size() > 1 && std::hypot(loop_[0].x - loop_.back().x, loop_[0].y - loop_.back().y) <= 1e-12)
       loop_.pop_back();
-    const size_t count = static_cast<size_t>(32 * g.toothCount);
+    // 32 bins a tooth, or more for a dense outline: about four segments a bin.
+    const size_t count = std::max(static_cast<size_t>(32 * g.toothCount), loop_.size() / 4);
     binWidth_ = 2.0 * kPi / static_cast<double>(count);
     bins_.resize(count);
     for (size_t i = 0; i < loop_.size(); ++i) {
@@ -107,8 +108,9 @@ class ReferencePolygon {
 // The deepest signed depth over the sweep: the largest depth of a vertex inside
 // the other body, or, when none is ever inside, minus the closest approach (at
 // most `cap`). Pinion at psi + turn, ring at psi z1 / z2, psi over one pinion
-// pitch in `positions` steps; around the six best positions the sweep is repeated
-// twice, each time 64 times finer.
+// pitch in `positions` steps; around each of the six best positions it is
+// repeated on three ever finer grids of `finer` steps, each spanning two steps
+// of the one before.
 struct SweptOverlap {
   double signedDepth = -std::numeric_limits<double>::infinity();
   double psi = 0.0;
@@ -164,7 +166,7 @@ class ReferenceMesh {
     return best;
   }
 
-  SweptOverlap Sweep(double turn, int positions, double cap) const {
+  SweptOverlap Sweep(double turn, int positions, double cap, int finer = 64) const {
     const double step = p1_ / positions;
     std::vector<double> value(static_cast<size_t>(positions));
     for (int k = 0; k < positions; ++k) value[static_cast<size_t>(k)] = At(k * step, turn, cap);
@@ -181,11 +183,11 @@ class ReferenceMesh {
     for (size_t i = 0; i < peaks.size() && i < 6; ++i) {
       double centre = peaks[i] * step, width = step;
       for (int level = 0; level < 3; ++level) {
-        const double fine = 2.0 * width / 64.0;
+        const double fine = 2.0 * width / finer;
         double bestPsi = centre, bestValue = -std::numeric_limits<double>::infinity();
-        for (int j = 0; j <= 64; ++j) {
+        for (int j = 0; j <= finer; ++j) {
           const double psi = centre - width + j * fine;
-          const double v = level == 0 && j == 32 ? value[static_cast<size_t>(peaks[i])] : At(psi, turn, cap);
+          const double v = level == 0 && 2 * j == finer ? value[static_cast<size_t>(peaks[i])] : At(psi, turn, cap);
           if (v > bestValue) {
             bestValue = v;
             bestPsi = psi;
