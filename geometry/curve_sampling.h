@@ -19,55 +19,50 @@ inline double DistanceToChord(OutlinePoint p, OutlinePoint a, OutlinePoint b) {
   return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / len;
 }
 
-// The parameters of `steps` equal steps from `from` to `to` (both included); with
-// tolerance > 0 every step is halved, again and again, while the curve at a
-// quarter, the middle or three quarters of it stands more than `tolerance` off
-// its chord. `at` maps a parameter to the curve's point. Twelve halvings at most:
-// a step 4096 times shorter than the detail's is shorter than any feature of a
-// gear. A point that is not finite stops the halving of its step.
-template <class Curve>
-std::vector<double> ChordParameters(double from, double to, int steps, double tolerance, const Curve& at) {
-  std::vector<double> out;
-  out.reserve(static_cast<size_t>(steps) + 1);
-  out.push_back(from);
-  if (!(tolerance > 0.0)) {
-    for (int i = 1; i <= steps; ++i) out.push_back(from + (to - from) * i / steps);
-    return out;
-  }
+// Points of a curve from parameter `from` to `to` (both ends included): `steps`
+// equal steps, each halved, again and again, while the curve at a quarter, the
+// middle or three quarters of it stands more than `tolerance` (> 0) off its chord.
+// `at` maps a parameter to the curve's point, `xy` that point to the plane. Twelve
+// halvings at most: a step 4096 times shorter than the detail's is shorter than
+// any feature of a gear. A point that is not finite stops the halving of its step.
+// A half inherits its middle from the quarter point of the step it came from, so
+// the curve is evaluated twice a step judged.
+template <class Curve, class ToPlane>
+auto ChordSamples(double from, double to, int steps, double tolerance, const Curve& at, const ToPlane& xy) {
+  using Point = decltype(at(from));
   struct Step {
     double t0, t1;
-    OutlinePoint p0, p1;
+    Point p0, pm, p1;
     int depth;
   };
+  std::vector<Point> out;
+  out.reserve(static_cast<size_t>(steps) + 1);
+  out.push_back(at(from));
   std::vector<Step> pending;  // a stack, the first step on top
-  OutlinePoint previous = at(from);
   for (int i = 1; i <= steps; ++i) {
-    const double t0 = from + (to - from) * (i - 1) / steps, t1 = from + (to - from) * i / steps;
-    const OutlinePoint next = at(t1);
-    pending.push_back({t0, t1, previous, next, 0});
+    const double t0 = from + (to - from) * (i - 1) / steps, t1 = i == steps ? to : from + (to - from) * i / steps;
+    pending.push_back({t0, t1, out.back(), at(0.5 * (t0 + t1)), at(t1), 0});
     while (!pending.empty()) {
       const Step s = pending.back();
       pending.pop_back();
-      const double mid = 0.5 * (s.t0 + s.t1);
-      const OutlinePoint pm = at(mid);
-      bool fine = s.depth >= 12;
-      if (!fine) {
-        const OutlinePoint q1 = at(0.5 * (s.t0 + mid)), q3 = at(0.5 * (mid + s.t1));
-        const double off = std::fmax(DistanceToChord(pm, s.p0, s.p1),
-                                     std::fmax(DistanceToChord(q1, s.p0, s.p1), DistanceToChord(q3, s.p0, s.p1)));
-        // A NaN distance compares false: such a step is kept as it is.
-        fine = !(off > tolerance);
-      }
-      if (fine) {
-        out.push_back(s.t1);
+      if (s.depth >= 12) {
+        out.push_back(s.p1);
         continue;
       }
-      pending.push_back({mid, s.t1, pm, s.p1, s.depth + 1});
-      pending.push_back({s.t0, mid, s.p0, pm, s.depth + 1});
+      const double mid = 0.5 * (s.t0 + s.t1);
+      const Point q1 = at(0.5 * (s.t0 + mid)), q3 = at(0.5 * (mid + s.t1));
+      const OutlinePoint a = xy(s.p0), b = xy(s.p1);
+      const double off = std::fmax(DistanceToChord(xy(s.pm), a, b),
+                                   std::fmax(DistanceToChord(xy(q1), a, b), DistanceToChord(xy(q3), a, b)));
+      // A NaN distance compares false: such a step is kept as it is.
+      if (!(off > tolerance)) {
+        out.push_back(s.p1);
+        continue;
+      }
+      pending.push_back({mid, s.t1, s.pm, q3, s.p1, s.depth + 1});
+      pending.push_back({s.t0, mid, s.p0, q1, s.pm, s.depth + 1});
     }
-    previous = next;
   }
-  out.back() = to;
   return out;
 }
 

@@ -69,13 +69,9 @@ OutlinePoint Cartesian(const PolarPoint& p) { return {p.r * std::cos(p.gamma), p
 
 std::vector<PolarPoint> RawTrochoid(const Rounding& t, double alphaN, int steps, double chordTolerance) {
   std::vector<PolarPoint> out;
-  if (chordTolerance > 0.0) {
-    const std::vector<double> thetas = ChordParameters(1.5 * kPi, kPi + alphaN, steps, chordTolerance,
-                                                       [&](double theta) { return Cartesian(TrochoidPoint(t, theta)); });
-    out.reserve(thetas.size());
-    for (double theta : thetas) out.push_back(TrochoidPoint(t, theta));
-    return out;
-  }
+  if (chordTolerance > 0.0)
+    return ChordSamples(1.5 * kPi, kPi + alphaN, steps, chordTolerance,
+                        [&](double theta) { return TrochoidPoint(t, theta); }, Cartesian);
   out.reserve(static_cast<size_t>(steps) + 1);
   for (int i = 0; i <= steps; ++i) out.push_back(TrochoidPoint(t, 1.5 * kPi - (kPi / 2.0 - alphaN) * i / steps));
   return out;
@@ -224,9 +220,8 @@ std::vector<PolarPoint> InvoluteFlank(const GearRecord& g, PolarPoint filletEnd,
     return PolarPoint{radius, ComputeHalfToothAngleAtRadius(g, radius)};
   };
   if (chordTolerance > 0.0) {
-    const std::vector<double> ts =
-        ChordParameters(t0, ta, steps, chordTolerance, [&](double t) { return Cartesian(at(t)); });
-    for (size_t i = 1; i < ts.size(); ++i) flank.push_back(at(ts[i]));
+    const std::vector<PolarPoint> points = ChordSamples(t0, ta, steps, chordTolerance, at, Cartesian);
+    flank.insert(flank.end(), points.begin() + 1, points.end());
   } else {
     for (int i = 1; i <= steps; ++i) flank.push_back(at(t0 + (ta - t0) * i / steps));
   }

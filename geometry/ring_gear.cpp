@@ -260,8 +260,7 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
     };
     const int nf = 14 * detail;
     if (chordTolerance > 0.0) {
-      for (double u : ChordParameters(ua, uF, nf, chordTolerance, [&](double u) { return Cartesian(at(u)); }))
-        flank.push_back(at(u));
+      flank = ChordSamples(ua, uF, nf, chordTolerance, at, Cartesian);
     } else {
       for (int i = 0; i <= nf; ++i) flank.push_back(at(ua + (uF - ua) * i / nf));
     }
@@ -297,10 +296,9 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
     }
     const int nk = 8 * detail;
     if (chordTolerance > 0.0) {
-      const std::vector<double> phis = ChordParameters(phiP, phiEnd, nk, chordTolerance, [&](double phi) {
-        return Cartesian(FilletPoint(centre, rho, phi));
-      });
-      for (size_t i = 1; i < phis.size(); ++i) fillet.push_back(FilletPoint(centre, rho, phis[i]));
+      const std::vector<PolarPoint> points = ChordSamples(
+          phiP, phiEnd, nk, chordTolerance, [&](double phi) { return FilletPoint(centre, rho, phi); }, Cartesian);
+      fillet.assign(points.begin() + 1, points.end());
     } else {
       fillet.reserve(nk);
       for (int i = 1; i <= nk; ++i) fillet.push_back(FilletPoint(centre, rho, phiP + (phiEnd - phiP) * i / nk));

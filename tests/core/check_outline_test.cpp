@@ -22,16 +22,16 @@ struct ArcRow {
   double tolerance;
 };
 
-TEST(ChordParameters, ArcChordsKeepWithinTheSagittaAndAreNoShorterThanNeeded) {
+TEST(ChordSamples, ArcChordsKeepWithinTheSagittaAndAreNoShorterThanNeeded) {
   const ArcRow rows[] = {
       {1.0, kPi / 2, 8, 1e-4}, {30.0, 0.05, 12, 2e-5}, {0.3, 1.4, 24, 1e-5}, {5.0, 2.0, 3, 1e-3},
       {2.0, 0.1, 40, 1e-2},  // already fine enough: the steps stay as they are
   };
   for (const ArcRow& row : rows) {
     SCOPED_TRACE(testing::Message() << "radius " << row.radius << ", span " << row.span);
-    const std::vector<double> t = ChordParameters(0.0, row.span, row.steps, row.tolerance, [&](double a) {
-      return OutlinePoint{row.radius * std::cos(a), row.radius * std::sin(a)};
-    });
+    const std::vector<double> t = ChordSamples(
+        0.0, row.span, row.steps, row.tolerance, [](double a) { return a; },
+        [&](double a) { return OutlinePoint{row.radius * std::cos(a), row.radius * std::sin(a)}; });
     ASSERT_GE(t.size(), static_cast<size_t>(row.steps) + 1);
     EXPECT_EQ(t.front(), 0.0);
     EXPECT_EQ(t.back(), row.span);
