@@ -187,11 +187,17 @@ std::string BuildGearReportSection(const GearRecord& g, const std::string& title
   out += BuildHubKeyReportBlock(g);
 
   out += T(RptInspectionTitle);
-  Add(out, {T(RptSpanLabel), Fixed(3, g.spanMeasurement), T(RptSpanText), Whole(g.spanTeeth), T(RptLineEnd)});
-  if (AboveOrUnknown(g.spanContactRadius, ra) || BelowOrUnknown(g.spanContactRadius, rs))
-    out += T(RptWarnSpanOutside);
-  if (helical && AboveOrUnknown(g.minFaceWidthForSpan + 2.0, g.faceWidth))
-    Add(out, {T(RptWarnSpanWidth), Fixed(1, g.minFaceWidthForSpan + 2.0), T(RptCloseEnd)});
+  // The geometry leaves a span it cannot compute (an invalid gear, a figure past
+  // double precision) over k = 0 teeth; a real span covers at least one. Its 0 mm
+  // and the 2 mm face width derived from it are no figures of this gear.
+  const bool span = g.spanTeeth > 0;
+  const double spanContact = span ? g.spanContactRadius : kNoValue;
+  const double spanFaceWidth = span ? g.minFaceWidthForSpan + 2.0 : kNoValue;
+  Add(out, {T(RptSpanLabel), span ? Fixed(3, g.spanMeasurement) : T(RptNoValue), T(RptSpanText),
+            span ? Whole(g.spanTeeth) : T(RptNoValue), T(RptLineEnd)});
+  if (AboveOrUnknown(spanContact, ra) || BelowOrUnknown(spanContact, rs)) out += T(RptWarnSpanOutside);
+  if (helical && AboveOrUnknown(spanFaceWidth, g.faceWidth))
+    Add(out, {T(RptWarnSpanWidth), Fixed(1, spanFaceWidth), T(RptCloseEnd)});
 
   const bool oddTeeth = g.toothCount % 2 != 0;
   Add(out, {T(RptBallLabel), BallValue(3, g.dimensionOverBalls)});

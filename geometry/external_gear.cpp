@@ -4,6 +4,7 @@
 #include "geometry/external_gear.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/curve_sampling.h"
@@ -297,6 +298,22 @@ std::vector<OutlinePoint> LocalArc(double radius, double from, double to, int st
   return out;
 }
 
+// Everything this generator derives, as "not computed": NaN for the circles and
+// thicknesses (the report prints "-"), no warning flags, no test dimensions. A
+// gear that stops part-way would otherwise keep the figures of the gear computed
+// before it in the same record, and the report prints an invalid gear's figures as
+// they stand: the tip circle and span of module 2 beside a module of 1e308.
+void ForgetDerivedFigures(GearRecord& g) {
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  for (double* v : {&g.transverseModule, &g.transversePressureAngle, &g.baseHelixAngle, &g.pitchRadius,
+                    &g.baseRadius, &g.toolProfileShift, &g.pitchToothThickness, &g.rootRadius,
+                    &g.undercutLimitShift, &g.involuteStartRadius, &g.tipRadius, &g.tipToothThickness})
+    *v = none;
+  g.undercutFlag = 0;
+  g.pointedTipFlag = 0;
+  ClearSpanAndBallMeasurements(g);
+}
+
 bool OutlineFinite(const std::vector<OutlinePolyline>& outline) {
   for (const OutlinePolyline& line : outline)
     for (const OutlinePoint& p : line.points)
@@ -312,6 +329,7 @@ void ComputeExternalGearGeometry(GearRecord& g, int detail, int64_t outlineTeeth
   std::vector<OutlinePolyline> spare = std::move(g.outline);
   g.outline.clear();
   g.valid = 0;
+  ForgetDerivedFigures(g);
   if (!BasicDataUsable(g)) return;
   const int n = detail < 1 ? 1 : detail;
   const int curveSteps = 14 * n;

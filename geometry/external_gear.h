@@ -19,6 +19,11 @@ namespace kovrex {
 void ComputeExternalGearGeometry(GearRecord& gear, int detail, int64_t outlineTeeth = 0, double chordTolerance = 0.0);
 
 // Span W_k over k teeth and the dimension over two balls of a valid external gear.
+// A span that cannot be computed is left at k = 0, a ball at diameter 0: a real
+// span covers at least one tooth and a real ball is at least one rounding step.
 void ComputeSpanAndBallMeasurements(GearRecord& gear);
+
+// The "not computed" state above, for every test dimension.
+void ClearSpanAndBallMeasurements(GearRecord& gear);
 
 }  // namespace kovrex

@@ -13,17 +13,6 @@ namespace kovrex {
 
 namespace {
 
-void ClearTestDimensions(GearRecord& g) {
-  g.spanTeeth = 0;
-  g.spanMeasurement = 0.0;
-  g.spanContactRadius = 0.0;
-  g.minFaceWidthForSpan = 0.0;
-  g.ballDiameter = 0.0;
-  g.dimensionOverBalls = 0.0;
-  g.ballContactRadius = 0.0;
-  g.ballBeyondTipFlag = 0;
-}
-
 // Virtual tooth number: the spur gear whose involute function ratio matches the
 // helical gear's, on which the normal-section measurements are worked out.
 double VirtualToothCount(const GearRecord& g) {
@@ -50,8 +39,9 @@ void ComputeSpan(GearRecord& g) {
   const double basePitch = kPi * g.transverseModule * std::cos(g.transversePressureAngle);
   const double cosBb = std::cos(g.baseHelixAngle);
   const double w = (baseThickness + static_cast<double>(k - 1) * basePitch) * cosBb;
-  const double half = w / (2.0 * cosBb);
-  const double contact = std::sqrt(half * half + g.baseRadius * g.baseRadius);
+  // hypot, not the root of the sum of squares: the squares overflow from a module
+  // of about 1e153 on, where the span itself is still a number.
+  const double contact = std::hypot(w / (2.0 * cosBb), g.baseRadius);
   const double minFace = w * std::sin(g.baseHelixAngle);
   if (!std::isfinite(w) || !std::isfinite(contact) || !std::isfinite(minFace)) return;
   g.spanTeeth = k;
@@ -123,8 +113,19 @@ double RoundBallDiameter(double raw) {
   return d;
 }
 
+void ClearSpanAndBallMeasurements(GearRecord& g) {
+  g.spanTeeth = 0;
+  g.spanMeasurement = 0.0;
+  g.spanContactRadius = 0.0;
+  g.minFaceWidthForSpan = 0.0;
+  g.ballDiameter = 0.0;
+  g.dimensionOverBalls = 0.0;
+  g.ballContactRadius = 0.0;
+  g.ballBeyondTipFlag = 0;
+}
+
 void ComputeSpanAndBallMeasurements(GearRecord& g) {
-  ClearTestDimensions(g);
+  ClearSpanAndBallMeasurements(g);
   // Only for a record whose geometry has been built; anything else has no
   // circles to measure over.
   if (!(g.normalModule > 0.0) || g.toothCount < 2 || !(g.pitchRadius > 0.0) || !(g.baseRadius > 0.0) ||

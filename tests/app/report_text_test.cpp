@@ -579,6 +579,28 @@ TEST_F(ReportLines, BallDimensionLeftAtZeroShowsDash) {
   EXPECT_TRUE(ContainsLines(BuildReportText(), "  Md = -   over 2 balls Ø - (odd z)"));
 }
 
+// A span the geometry could not compute is left over k = 0 teeth: "0.000 over
+// k = 0" would read as a measured span. Its measuring points and, for a helical
+// gear, the face width it needs are then unknown, so their warnings stand.
+TEST_F(ReportLines, SpanLeftOverNoTeethShowsDashAndKeepsItsWarnings) {
+  SetSingle();
+  Gear1.spanTeeth = 0;
+  Gear1.spanMeasurement = Gear1.spanContactRadius = Gear1.minFaceWidthForSpan = 0.0;
+  std::string text = BuildReportText();
+  EXPECT_TRUE(ContainsLines(text, "  Wk = -   span over k = -\n  ! Wk measuring points outside the involute")) << text;
+  Gear1 = HandGear(2.0, 20, 0.0, /*betaDeg=*/15.0);
+  Gear1.spanTeeth = 0;
+  Gear1.spanMeasurement = Gear1.spanContactRadius = Gear1.minFaceWidthForSpan = 0.0;
+  SetTextLanguageForTest(true);
+  text = BuildReportText();
+  EXPECT_TRUE(ContainsLines(text,
+                            "  Wk = -   tandwijdte over k = -\n"
+                            "  ! meetpunten Wk buiten de evolvente\n"
+                            "  ! b te smal om Wk te meten (min. -)"))
+      << text;
+  SetTextLanguageForTest(false);
+}
+
 TEST_F(ReportLines, UncomputableValuesShowDashAndRaiseTheirWarning) {
   // A centre distance below r_b1 + r_b2 has no operating pressure angle.
   SetPair();

@@ -83,6 +83,40 @@ TEST(ExternalGearGeometry, RejectsUnusableBasicData) {
   EXPECT_EQ(MakeGear({"beta 84.2", 2, 20, 0, 20, 84.2}).valid, 1);
 }
 
+// The report prints an invalid gear's figures as they stand, so a gear that
+// stops part-way must not keep those of the gear computed before it in the same
+// record (the start-up m 2, z 20: tip circle 44, W_k 15.321 over 3 teeth).
+TEST(ExternalGearGeometry, AGearThatStopsKeepsNoFigureOfTheGearBefore) {
+  const GearInput cases[] = {
+      {"root below the centre", 2, 3, -1.0, 20, 0},
+      {"module 1e308: the pitch circle overflows", 1e308, 20, 0, 20, 0},
+      {"module 1e307: z m passes the largest double", 1e307, 20, 0, 20, 0},
+      {"beta 84.3 deg", 2, 20, 0, 20, 84.3},
+  };
+  for (const GearInput& s : cases) {
+    GearRecord g = MakeGear({"m2 z20", 2, 20, 0, 20, 0});
+    ASSERT_EQ(g.valid, 1);
+    ASSERT_EQ(g.spanTeeth, 3);
+    ASSERT_GT(g.dimensionOverBalls, 0.0);
+    InitGearParams(g, s.m, s.z, s.x, s.alphaDeg, 20.0, 0.0, 0.0, s.betaDeg, 1);
+    ComputeExternalGearGeometry(g, 1);
+    EXPECT_EQ(g.valid, 0) << s.name;
+    // No span over 0 teeth of 0 mm either: k = 0 and a ball of diameter 0 are the
+    // test dimensions' "not computed".
+    EXPECT_EQ(g.spanTeeth, 0) << s.name;
+    EXPECT_EQ(g.ballDiameter, 0.0) << s.name;
+    EXPECT_EQ(g.dimensionOverBalls, 0.0) << s.name;
+    // The generator stops before the tip for the first and last case; for the
+    // others the tip circle of this gear is no number either.
+    EXPECT_FALSE(std::isfinite(g.tipRadius) && std::isfinite(g.tipToothThickness) &&
+                 std::isfinite(g.involuteStartRadius))
+        << s.name;
+    EXPECT_NE(g.tipRadius, 22.0) << s.name;
+    EXPECT_EQ(g.pointedTipFlag, 0) << s.name;
+    EXPECT_EQ(g.undercutFlag, 0) << s.name;
+  }
+}
+
 // A broad set of gears whose outline must be one closed, counter-clockwise,
 // simple contour at every detail level.
 const GearInput kShapeCases[] = {

@@ -158,6 +158,34 @@ TEST(SpanMeasurement, ContactRadiusOnTheMeasuringCircle) {
   EXPECT_LT(g.spanContactRadius, g.tipRadius);
 }
 
+// Gears of the shapes above made 1e100 to 1e300 times larger: W_k and the radii
+// are still numbers, only the squares of the measuring circle's root of a sum
+// pass the largest double (from a module of about 1e153). The span scales with the
+// module; its contact radius is worked on the gear of module 1 and scaled.
+TEST(SpanMeasurement, HeldWhereOnlyTheSquaresOverflow) {
+  const GearInput shapes[] = {kSpanCases[0], kSpanCases[5], kSpanCases[6]};
+  for (double m : {1e100, 1e153, 1e160, 1e200, 1e250, 1e300}) {
+    for (GearInput s : shapes) {
+      const double scale = m / s.m;
+      s.m = m;
+      s.allowance *= scale;
+      const std::string where = std::string(s.name) + " scaled to m " + std::to_string(std::log10(m));
+      const GearRecord g = MakeGear(s);
+      ASSERT_EQ(g.valid, 1) << where;
+      ASSERT_EQ(g.spanTeeth, DinSpanTeeth(s)) << where;
+      const double w = DinSpan(s, g.spanTeeth);
+      EXPECT_NEAR(g.spanMeasurement / w, 1.0, 1e-12) << where;
+      // The same gear at module 1: base radius and half span per unit of module.
+      const double an = s.alphaDeg * kDegToRad, cb = std::cos(s.betaDeg * kDegToRad);
+      const double rbUnit = s.z / (2 * cb) * std::cos(std::atan(std::tan(an) / cb));
+      const double bb = std::asin(std::sin(s.betaDeg * kDegToRad) * std::cos(an));
+      const double halfUnit = w / m / (2 * std::cos(bb));
+      EXPECT_NEAR(g.spanContactRadius / (m * std::sqrt(halfUnit * halfUnit + rbUnit * rbUnit)), 1.0, 1e-12) << where;
+      EXPECT_NEAR(g.minFaceWidthForSpan, w * std::sin(bb), 1e-12 * w) << where;
+    }
+  }
+}
+
 // ---- balls ------------------------------------------------------------------
 
 // Upper flank of tooth 0 (polar angle +psi), from the textbook involute alone.
