@@ -314,13 +314,6 @@ void ForgetDerivedFigures(GearRecord& g) {
   ClearSpanAndBallMeasurements(g);
 }
 
-bool OutlineFinite(const std::vector<OutlinePolyline>& outline) {
-  for (const OutlinePolyline& line : outline)
-    for (const OutlinePoint& p : line.points)
-      if (!IsFinite(p.x) || !IsFinite(p.y)) return false;
-  return true;
-}
-
 }  // namespace
 
 void ComputeExternalGearGeometry(GearRecord& g, int detail, int64_t outlineTeeth, double chordTolerance) {
@@ -425,7 +418,7 @@ void ComputeExternalGearGeometry(GearRecord& g, int detail, int64_t outlineTeeth
                             g.pitchRadius,      g.baseRadius,              g.toolProfileShift,
                             g.pitchToothThickness, g.rootRadius,           g.undercutLimitShift,
                             g.involuteStartRadius, g.tipRadius,            g.tipToothThickness};
-  bool finite = OutlineFinite(g.outline);
+  bool finite = OutlineIsFinite(g.outline);
   for (double v : derived) finite = finite && IsFinite(v);
   if (!finite) {
     g.outline.clear();

@@ -118,6 +118,13 @@ void AddSegmentIfNotDegenerate(GearRecord& g, double x1, double y1, double x2, d
   g.outline.push_back(std::move(line));
 }
 
+bool OutlineIsFinite(const std::vector<OutlinePolyline>& outline) {
+  for (const OutlinePolyline& line : outline)
+    for (const OutlinePoint& p : line.points)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  return true;
+}
+
 double MinOfTwo(double a, double b) { return a < b ? a : b; }
 double MaxDouble(double a, double b) { return a > b ? a : b; }
 

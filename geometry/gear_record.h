@@ -113,6 +113,10 @@ void AddPointToList(std::vector<OutlinePoint>& list, double x, double y);
 void SetPolarPoint(std::vector<OutlinePoint>& list, double r, double phi);
 void AddSegmentIfNotDegenerate(GearRecord& gear, double x1, double y1, double x2, double y2);
 
+// True when every point of the outline is a number: the generators make no record
+// valid whose outline is not.
+bool OutlineIsFinite(const std::vector<OutlinePolyline>& outline);
+
 double MinOfTwo(double a, double b);
 double MaxDouble(double a, double b);
 

@@ -117,6 +117,17 @@ void BuildRackOutline(GearRecord& rack, double module, double pressureAngleDeg, 
   rack.rootRadius = hf;
   rack.tipRadius = ht;
   rack.rackHelixOffset = std::tan(rack.helixAngle) * static_cast<double>(rack.hand) * faceWidth;
+  // Finite inputs do not make a finite rack: pi m passes the largest double from m
+  // 5.7e307 on, n pt far sooner, and the thickness at the pitch line, the length
+  // and the outline's points follow. No test above stops such a rack (inf > inf
+  // is false), so it is no rack at all rather than one drawn, reported or
+  // exported with infinite points.
+  if (!AllFinite({rack.transverseModule, rack.transversePressureAngle, rack.pitchToothThickness,
+                  rack.tipToothThickness, L, hf, ht, rack.rackHelixOffset}) ||
+      !OutlineIsFinite(rack.outline)) {
+    rack.outline.clear();
+    return;
+  }
   rack.valid = 1;
 }
 

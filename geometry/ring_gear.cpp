@@ -19,13 +19,6 @@ struct PolarPoint {
   double angle;
 };
 
-bool OutlineIsFinite(const GearRecord& g) {
-  for (const OutlinePolyline& line : g.outline)
-    for (const OutlinePoint& p : line.points)
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-  return true;
-}
-
 double Psi(const GearRecord& g, double r) { return ComputeHalfToothAngleAtRadius(g, r); }
 
 void ClearBallDimension(GearRecord& g) {
@@ -373,7 +366,7 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
   }
 
   g.rackHelixOffset = 0.0;
-  if (!OutlineIsFinite(g)) {
+  if (!OutlineIsFinite(g.outline)) {
     g.outline.clear();
     return;
   }

@@ -232,6 +232,12 @@ const StopCase kStopCases[] = {
     {"module_nan", kNaN, 20.0, 0.0, 5, 15.0, 0.0},
     {"height_nan", 2.0, 20.0, 0.0, 5, kNaN, 0.0},
     {"allowance_nan", 2.0, 20.0, 0.0, 5, 15.0, kNaN},
+    // Finite inputs whose rack is not: pi m, n pt or pn / cos(beta) pass the largest
+    // double (about 1.8e308), and with them the thickness, the length and the points.
+    {"pitch_past_the_largest_double", 1e308, 20.0, 0.0, 20, 1.7976931348623157e308, 0.0},
+    {"length_past_the_largest_double", 1e307, 20.0, 0.0, 20, 1.5e307, 0.0},
+    {"transverse_pitch_past_the_largest_double", 5e307, 20.0, 30.0, 1, 1e308, 0.0},
+    {"two_thousand_teeth_past_the_largest_double", 1e305, 20.0, 0.0, 2000, 1.5e305, 0.0},
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -255,6 +261,25 @@ TEST_P(RackStopTest, LeavesNoRackButStoresInputs) {
 
 INSTANTIATE_TEST_SUITE_P(Racks, RackStopTest, ::testing::ValuesIn(kStopCases),
                          [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
+
+// Just short of those limits the rack is every bit a rack: its figures are the
+// basic rack's times the module, and every point is a number.
+TEST(RackOutline, LargestRacksThatFitAreRacks) {
+  const struct {
+    double m;
+    int64_t teeth;
+  } cases[] = {{1e300, 20}, {1e306, 20}, {5e307, 1}, {1e304, 2000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m);
+    GearRecord rack;
+    BuildRackOutline(rack, c.m, 20.0, 0.0, 1, c.teeth, 1.5 * c.m, 20.0, 0.0, 1);
+    ASSERT_EQ(rack.valid, 1);
+    EXPECT_TRUE(test::OutlineAllFinite(rack.outline));
+    EXPECT_NEAR(rack.pitchToothThickness / (kPi * c.m / 2.0), 1.0, 1e-15);
+    EXPECT_NEAR(rack.rackLength / (static_cast<double>(c.teeth) * kPi * c.m), 1.0, 1e-15);
+    EXPECT_NEAR(rack.rootRadius / (1.25 * c.m), 1.0, 1e-15);
+  }
+}
 
 TEST(RackOutline, HeightJustAboveDedendumIsARack) {
   GearRecord rack;
