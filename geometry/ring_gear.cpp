@@ -75,7 +75,10 @@ void ComputeBallDimension(GearRecord& g, double ra, double rf) {
   // y component of the flank normal (t_y, -t_x), turned towards the centre line.
   const double ny = -std::fabs((p2.x - p1.x) / tl);
   double d = 2.0 * std::fabs(p1.y / ny) * cosBetaB;
-  if (!std::isfinite(d)) return;
+  // Beyond 2^52 steps the rounding below is no longer exact, and past the int64
+  // range it saturates into a diameter that belongs to no ring (0.05 * 2^63 for a
+  // module of 1e100). Such a ball is meaningless, as on the external gear.
+  if (!std::isfinite(d) || d > 1e12) return;
   const double grid = d < 1.0 ? 0.01 : 0.05;
   d = grid * static_cast<double>(RoundHalfAwayFromZero(d / grid));
   if (d <= 0.0) d = grid;
@@ -130,6 +133,8 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
   g.outline.clear();
   g.valid = 0;
   g.ringFlankEndRadius = 0.0;
+  // A ring that stops part-way keeps no ball of the ring computed before it.
+  ClearBallDimension(g);
   g.isInternal = 1;
   g.isRack = 0;
   g.normalModule = module;
@@ -217,10 +222,7 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
   g.tipToothThickness = 2.0 * ra * (tau - Psi(g, ra));
   g.rimRadius = rf + rimWidth;
 
-  if (!(rimWidth > 0.0)) {
-    ClearBallDimension(g);
-    return;
-  }
+  if (!(rimWidth > 0.0)) return;
 
   // Fillet: the flank radius at which a circle of radius rho tangent to the flank
   // also touches the root circle from inside.
@@ -305,10 +307,7 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
     }
   }
 
-  if (!(rf > ra) || !HalfSpaceInsideSector(flank, tau) || !HalfSpaceInsideSector(fillet, tau)) {
-    ClearBallDimension(g);
-    return;
-  }
+  if (!(rf > ra) || !HalfSpaceInsideSector(flank, tau) || !HalfSpaceInsideSector(fillet, tau)) return;
 
   const double psiA = Psi(g, ra);
   const int na = 4 * detail;
@@ -366,6 +365,16 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
   }
 
   g.rackHelixOffset = 0.0;
+  // Finite inputs can still give figures past the largest double (the rim radius
+  // of a huge rim on a huge ring); a record holding one is no ring.
+  for (double v : {g.transverseModule, g.transversePressureAngle, g.baseHelixAngle, g.pitchRadius, g.baseRadius,
+                   g.toolProfileShift, g.pitchToothThickness, g.tipShortening, g.tipRadius, g.rootRadius,
+                   g.tipToothThickness, g.rimRadius}) {
+    if (!std::isfinite(v)) {
+      g.outline.clear();
+      return;
+    }
+  }
   if (!OutlineIsFinite(g.outline)) {
     g.outline.clear();
     return;

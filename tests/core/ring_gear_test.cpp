@@ -420,6 +420,63 @@ TEST(RingGear, BallDimensionThatCannotBeComputedStaysZero) {
   EXPECT_FALSE(test::FindSelfIntersection(contour.points).found);
 }
 
+// The plain m 2, z 60 ring made 1e11 to 1e300 times larger (rim included): its
+// circles are those of the basic rack times the module. The ball of the diameter
+// rule is about 1.7 m; past 1e12 mm its 0.05 mm steps cannot be rounded in double
+// precision (beyond the int64 range the rounding saturated into a ball of
+// 4.6e17 mm for every module), so from there on there is no ball dimension.
+TEST(RingGear, HugeRingsKeepTheirCirclesAndLeaveOutTheBall) {
+  for (double m : {1e11, 1e13, 1e100, 1e160, 1e300}) {
+    SCOPED_TRACE(m);
+    const RingCase c{"scaled", m, 60, 0.0, 20.0, 0.0, 1, 3.0 * m, 0.0, 1, 0.0, true, true, true, 0, 0};
+    const RingRef e = Reference(c);
+    const GearRecord g = Build(c);
+    ASSERT_EQ(g.valid, 1);
+    EXPECT_TRUE(test::OutlineAllFinite(g.outline));
+    EXPECT_NEAR(g.baseRadius / e.rb, 1.0, 1e-14);
+    EXPECT_NEAR(g.rootRadius / e.rfNominal, 1.0, 1e-14);
+    EXPECT_NEAR(g.rimRadius / (e.rfNominal + 3.0 * m), 1.0, 1e-14);
+    if (1.7 * m < 1e12) {
+      EXPECT_GT(g.ballDiameter, 1.5 * m);
+      EXPECT_LT(g.ballDiameter, 2.0 * m);
+      EXPECT_GT(g.dimensionOverBalls, 2.0 * e.raNominal - 2.0 * m);
+    } else {
+      EXPECT_EQ(g.ballDiameter, 0.0);
+      EXPECT_EQ(g.dimensionOverBalls, 0.0);
+    }
+  }
+}
+
+// A ring that stops keeps no ball of the ring computed before it in the record,
+// and one whose figures pass the largest double is no ring.
+TEST(RingGear, StoppedRingsKeepNoBallAndHugeFiguresAreNoRing) {
+  const double most = std::numeric_limits<double>::max();
+  const struct {
+    const char* name;
+    double m;
+    int64_t z;
+    double rim;
+  } cases[] = {
+      {"five spaces", 2.0, 5, 6.0},
+      {"rim 0", 2.0, 60, 0.0},
+      {"pitch circle past the largest double", 1e307, 60, 6.0},
+      // Only the rim radius r_f + rim passes it: the outline itself is finite.
+      {"rim radius past the largest double", 1e291, 60, most},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GearRecord g;
+    GenerateToothProfile(g, 2.0, 60, 0.0, 20.0, 10.0, 6.0, 0.0, 0.0, 1, 1, 0.0);
+    ASSERT_EQ(g.valid, 1);
+    ASSERT_GT(g.dimensionOverBalls, 0.0);
+    GenerateToothProfile(g, c.m, c.z, 0.0, 20.0, 10.0, c.rim, 0.0, 0.0, 1, 1, 0.0);
+    EXPECT_EQ(g.valid, 0);
+    EXPECT_TRUE(g.outline.empty());
+    EXPECT_EQ(g.ballDiameter, 0.0);
+    EXPECT_EQ(g.dimensionOverBalls, 0.0);
+  }
+}
+
 TEST(RingFilletResidual, ZeroWhereTheCircleTouchesTheRoot) {
   GearRecord g;
   GenerateToothProfile(g, 2.0, 60, 0.0, 20.0, 10.0, 6.0, 0.0, 0.0, 1, 1, 0.0);
