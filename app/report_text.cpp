@@ -398,7 +398,7 @@ std::string BuildInternalPairReport() {
   double rs1 = pinion.involuteStartRadius, rb1 = pinion.baseRadius;
   // Where the pinion's usable involute begins on the line of action; a ring tip
   // that reaches further in meets the pinion's root fillet.
-  double involuteStart = std::sqrt(MaxDouble(rs1 * rs1 - rb1 * rb1, 0.0));
+  double involuteStart = TangentLengthTo(rs1, rb1);
 
   Add(out, {T(RptCentreDistanceLabel), Fixed(3, a), T(RptCentreDistanceText)});
   Add(out, {T(RptRefCentreDistanceLabel), Fixed(3, pinion.transverseModule * (z2 - z1) / 2.0),

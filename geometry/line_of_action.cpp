@@ -12,13 +12,6 @@ namespace {
 
 void ClearContact(ContactGeometry& c) { c = ContactGeometry{}; }
 
-// Length of the line of action from the base tangent point out to a circle of
-// radius r; a circle inside the base circle reaches no involute at all.
-double TangentLengthTo(double r, double rb) {
-  double d = r * r - rb * rb;
-  return d > 0.0 ? std::sqrt(d) : 0.0;
-}
-
 double TransverseBasePitch(const GearRecord& g) {
   return kPi * g.transverseModule * std::cos(g.transversePressureAngle);
 }
@@ -82,6 +75,15 @@ double DriveFlankPhase(const GearRecord& g, double driveAngle) {
 
 bool TipReachesPastUsableFlank(double overreach, double module) {
   return overreach > kTipOverreachModules * module;
+}
+
+double TangentLengthTo(double r, double rb) {
+  const double d = r * r - rb * rb;
+  if (std::isfinite(d)) return d > 0.0 ? std::sqrt(d) : 0.0;
+  if (!std::isfinite(r) || !std::isfinite(rb)) return std::numeric_limits<double>::quiet_NaN();
+  // The squares pass the largest double from radii of about 1.3e154 mm on, where
+  // the length itself is still a number; the roots of difference and sum do not.
+  return r > rb ? std::sqrt(r - rb) * std::sqrt(r + rb) : 0.0;
 }
 
 int ComputePairLineOfAction(const GearRecord& g1, const GearRecord& g2, ContactGeometry& c, double a,

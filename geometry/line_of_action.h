@@ -38,6 +38,12 @@ constexpr double kTipOverreachModules = 0.001;
 // path is cut back there, and the report warns.
 bool TipReachesPastUsableFlank(double overreach, double module);
 
+// Length of the line of action from the base tangent point out to a circle of
+// radius r; 0 for a circle inside the base circle, which reaches no involute. A
+// radius that is no number (a gear that could not be built) gives no number: a 0
+// would put its tip on the base circle.
+double TangentLengthTo(double r, double rb);
+
 // External pair at centre distance a, gear 2 at (a, 0), gear 1 turned by
 // driveAngle. Returns 0; returns 1 with the record cleared (no contacts) when a does
 // not exceed r_b1 + r_b2, so that no working pressure angle exists.

@@ -183,6 +183,44 @@ TEST(PairLineOfAction, ContactRatioOfAHelicalPairUsesTheTransverseSection) {
   EXPECT_LT(expect, 1.7);
 }
 
+// The helical pair above made 1e100 to 1e300 times larger: the squares of its
+// radii pass the largest double from a module of about 1e153 on, its path of
+// contact does not. The closed form is worked on the pair of module 1 and scaled.
+TEST(PairLineOfAction, PathOfContactOfPairsWhoseSquaresOverflow) {
+  const GearRecord u1 = TextbookGear(1, 20, 0, 20, 15), u2 = TextbookGear(1, 40, 0, 20, 15);
+  const double at = u1.transversePressureAngle;
+  const double unitPath = std::sqrt(std::pow(u1.tipRadius, 2) - std::pow(u1.baseRadius, 2)) +
+                          std::sqrt(std::pow(u2.tipRadius, 2) - std::pow(u2.baseRadius, 2)) -
+                          (u1.pitchRadius + u2.pitchRadius) * std::sin(at);
+  const double unitRatio = unitPath / (kPi * u1.transverseModule * std::cos(at));
+  for (double m : {1e100, 1e153, 1e160, 1e200, 1e250, 1e300}) {
+    GearRecord g1 = TextbookGear(m, 20, 0, 20, 15), g2 = TextbookGear(m, 40, 0, 20, 15);
+    const double a = g1.pitchRadius + g2.pitchRadius;
+    ContactGeometry l;
+    ASSERT_EQ(ComputePairLineOfAction(g1, g2, l, a, 0.0), 0) << m;
+    EXPECT_NEAR((l.positionE - l.positionA) / (m * unitPath), 1.0, 1e-12) << m;
+    EXPECT_NEAR(ComputePairContactRatio(g1, g2, a), unitRatio, 1e-12) << m;
+    EXPECT_NEAR(l.overreachA, 0.0, 1e-12 * m) << m;  // no usable flank end known: not cut back
+    EXPECT_FALSE(TipReachesPastUsableFlank(l.overreachE, m)) << m;
+  }
+}
+
+// The tangent length sqrt(r^2 - r_b^2) where the squares overflow, for a circle
+// inside the base circle, and for radii that are no number: those give no length,
+// where a 0 would put the tip on the base circle.
+TEST(TangentLength, BeyondTheSquaresInsideTheBaseCircleAndNoNumber) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+  for (double scale : {1.0, 1e150, 1e200, 1e300}) {
+    EXPECT_NEAR(TangentLengthTo(5.0 * scale, 3.0 * scale) / (4.0 * scale), 1.0, 1e-15) << scale;
+    EXPECT_EQ(TangentLengthTo(3.0 * scale, 5.0 * scale), 0.0) << scale;
+    EXPECT_EQ(TangentLengthTo(3.0 * scale, 3.0 * scale), 0.0) << scale;
+  }
+  for (double r : {nan, inf}) {
+    EXPECT_TRUE(std::isnan(TangentLengthTo(r, 3.0))) << r;
+    EXPECT_TRUE(std::isnan(TangentLengthTo(5.0e200, r))) << r;
+  }
+}
+
 TEST(PairLineOfAction, ACentreDistanceThatCannotCarryTheBaseCirclesGivesNoNumbers) {
   GearRecord g1 = TextbookGear(2, 20, 0, 20, 0), g2 = TextbookGear(2, 40, 0, 20, 0);
   const double rbSum = g1.baseRadius + g2.baseRadius;
