@@ -16,6 +16,14 @@ double Cross(OutlinePoint a, OutlinePoint b) { return a.x * b.y - a.y * b.x; }
 OutlinePoint Minus(OutlinePoint a, OutlinePoint b) { return {a.x - b.x, a.y - b.y}; }
 OutlinePoint Turned(OutlinePoint p, double c, double s) { return {c * p.x - s * p.y, s * p.x + c * p.y}; }
 
+// Whether segments ab and cd touch or cross, counting a touch at an end or an
+// overlap on one line as a crossing.
+bool SegmentsMeet(OutlinePoint a, OutlinePoint b, OutlinePoint c, OutlinePoint d) {
+  const double d1 = Cross(Minus(b, a), Minus(c, a)), d2 = Cross(Minus(b, a), Minus(d, a));
+  const double d3 = Cross(Minus(d, c), Minus(a, c)), d4 = Cross(Minus(d, c), Minus(b, c));
+  return !((d1 > 0.0 && d2 > 0.0) || (d1 < 0.0 && d2 < 0.0) || (d3 > 0.0 && d4 > 0.0) || (d3 < 0.0 && d4 < 0.0));
+}
+
 // The point of the ray at `angle` at the distance of p from the centre. The ends of
 // the half profile are put exactly on their rays, so that its mirror images join
 // it without a gap or a sliver.
@@ -40,6 +48,15 @@ double SegmentDistance2(OutlinePoint p, OutlinePoint a, OutlinePoint b, double& 
   const double len2 = dx * dx + dy * dy;
   t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
   t = std::clamp(t, 0.0, 1.0);
+  const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+  return ex * ex + ey * ey;
+}
+
+// The same with 1 / |ab|^2 worked out beforehand (0 for a segment of no length):
+// the queries' inner loop, where a division per segment was most of the cost.
+double SegmentDistance2(OutlinePoint p, OutlinePoint a, OutlinePoint b, double inverseLength2, double& t) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) * inverseLength2, 0.0, 1.0);
   const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
   return ex * ex + ey * ey;
 }
@@ -226,10 +243,13 @@ bool FoldedOutline::Build(const GearRecord& g) {
     for (size_t i = j == -images ? 0 : 1; i < pitchChain_.size(); ++i) chain_.push_back(Turned(pitchChain_[i], c, s));
   }
   leftNormal_.assign(chain_.size(), {0.0, 0.0});
+  inverseLength2_.assign(chain_.size(), 0.0);
   for (size_t i = 0; i + 1 < chain_.size(); ++i) {
     const OutlinePoint d = Minus(chain_[i + 1], chain_[i]);
     const double len = std::hypot(d.x, d.y);
     if (len > 0.0) leftNormal_[i] = {-d.y / len, d.x / len};
+    const double len2 = d.x * d.x + d.y * d.y;
+    if (len2 > 0.0) inverseLength2_[i] = 1.0 / len2;
   }
 
   const size_t cellCount = static_cast<size_t>(nx_) * static_cast<size_t>(ny_);
@@ -273,6 +293,32 @@ bool FoldedOutline::Build(const GearRecord& g) {
   fill.assign(cellStart_.begin(), cellStart_.end() - 1);
   for (const auto& [cell, segment] : hits)
     if (cells_[cell].kind == CellKind::Near) cellSegments_[fill[cell]++] = segment;
+
+  // The segments through each cell (those whose box meets it), for the lines
+  // between samples: a few a cell, where the lists above hold dozens.
+  throughStart_.assign(cellCount + 1, 0);
+  throughSegments_.clear();
+  // Cell numbers of a coordinate, held to the grid before they become ints.
+  auto column = [&](double x) {
+    return static_cast<int>(std::clamp(std::floor((x - gridX0_) * invCell_), -1.0, static_cast<double>(nx_)));
+  };
+  auto row = [&](double y) {
+    return static_cast<int>(std::clamp(std::floor((y - gridY0_) * invCell_), -1.0, static_cast<double>(ny_)));
+  };
+  auto forCellsOfBox = [&](size_t i, auto&& visit) {
+    const OutlinePoint a = chain_[i], b = chain_[i + 1];
+    const int ix0 = std::max(0, column(std::min(a.x, b.x))), ix1 = std::min(nx_ - 1, column(std::max(a.x, b.x)));
+    const int iy0 = std::max(0, row(std::min(a.y, b.y))), iy1 = std::min(ny_ - 1, row(std::max(a.y, b.y)));
+    for (int iy = iy0; iy <= iy1; ++iy)
+      for (int ix = ix0; ix <= ix1; ++ix)
+        visit(static_cast<size_t>(iy) * static_cast<size_t>(nx_) + static_cast<size_t>(ix));
+  };
+  for (size_t i = 0; i + 1 < chain_.size(); ++i) forCellsOfBox(i, [&](size_t cell) { ++throughStart_[cell + 1]; });
+  for (size_t c = 0; c < cellCount; ++c) throughStart_[c + 1] += throughStart_[c];
+  throughSegments_.assign(throughStart_[cellCount], 0);
+  fill.assign(throughStart_.begin(), throughStart_.end() - 1);
+  for (size_t i = 0; i + 1 < chain_.size(); ++i)
+    forCellsOfBox(i, [&](size_t cell) { throughSegments_[fill[cell]++] = static_cast<uint32_t>(i); });
 
   // The far cells lie wholly on one side of the outline, and two neighbours that
   // are both far are on the same side (the line between their centres stays more
@@ -370,13 +416,13 @@ double FoldedOutline::DistanceToOutline(OutlinePoint p) const {
 // Nearest listed segment, and on which side of the outline p lies. Where the
 // nearest point is a vertex, the side is that of the sum of the two segments'
 // normals there: either normal alone reads a point beside a corner wrongly.
-double FoldedOutline::NearestInCell(size_t cell, OutlinePoint p, bool& leftSide) const {
+double FoldedOutline::NearestInCell(size_t cell, OutlinePoint p, bool& leftSide, uint32_t& segment) const {
   double best = std::numeric_limits<double>::infinity(), bestT = 0.0;
   uint32_t bestSegment = 0;
   for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
     const uint32_t i = cellSegments_[k];
     double t = 0.0;
-    const double d2 = SegmentDistance2(p, chain_[i], chain_[i + 1], t);
+    const double d2 = SegmentDistance2(p, chain_[i], chain_[i + 1], inverseLength2_[i], t);
     if (d2 < best) {
       best = d2;
       bestT = t;
@@ -395,6 +441,7 @@ double FoldedOutline::NearestInCell(size_t cell, OutlinePoint p, bool& leftSide)
   }
   const OutlinePoint away = Minus(p, foot);
   leftSide = away.x * normal.x + away.y * normal.y > 0.0;
+  segment = bestSegment;
   return std::sqrt(best);
 }
 
@@ -441,15 +488,16 @@ FoldedOutline::Depth FoldedOutline::SignedDepth(OutlinePoint p) const {
   const Cell& c = cells_[cell];
   if (c.kind == CellKind::Outside) return {-inf, -c.clearance};
   const double radius = Length(p.x, p.y);
+  uint32_t segment = kNoSegment;
   if (c.kind == CellKind::Inside) {
     if (!materialLeft_ && radius >= rimRadius_) return {-inf, -(radius - rimRadius_)};
-    const double v = Finish(DeepInCell(cell, p), radius);
-    return {v, v};
+    const double v = Finish(DeepInCell(cell, p, segment), radius);
+    return {v, v, segment};
   }
   bool left = false;
-  const double d = NearestInCell(cell, p, left);
+  const double d = NearestInCell(cell, p, left, segment);
   const double v = left != materialLeft_ ? -d : Finish(d, radius);
-  return {v, v};
+  return {v, v, segment};
 }
 
 // A cell deep in the material gets its list on first use: every segment of the
@@ -458,9 +506,12 @@ FoldedOutline::Depth FoldedOutline::SignedDepth(OutlinePoint p) const {
 // point of the cell. Overlapping flanks keep a whole row of points this deep
 // through the mesh, each looked up again and again; a walk over the pitches for
 // each of them cost most of the check.
-double FoldedOutline::DeepInCell(size_t cell, OutlinePoint p) const {
+double FoldedOutline::DeepInCell(size_t cell, OutlinePoint p, uint32_t& segment) const {
   if (deepRange_.empty()) deepRange_.assign(cells_.size(), {0, kNotListed});
   std::pair<uint32_t, uint32_t>& range = deepRange_[cell];
+  // The lists are bounded: past kDeepListPoints a cell not yet listed is
+  // measured over the pitches each time instead.
+  if (range.second == kNotListed && deepSegments_.size() >= kDeepListPoints) return DistanceToOutline(p);
   if (range.second == kNotListed) {
     const size_t ix = cell % static_cast<size_t>(nx_), iy = cell / static_cast<size_t>(nx_);
     const OutlinePoint centre{gridX0_ + (static_cast<double>(ix) + 0.5) * cellSize_,
@@ -497,9 +548,96 @@ double FoldedOutline::DeepInCell(size_t cell, OutlinePoint p) const {
     range.second = static_cast<uint32_t>(deepSegments_.size()) - range.first;
   }
   double best = std::numeric_limits<double>::infinity(), t = 0.0;
-  for (uint32_t i = range.first; i < range.first + range.second; i += 2)
-    best = std::min(best, SegmentDistance2(p, deepSegments_[i], deepSegments_[i + 1], t));
+  for (uint32_t i = range.first; i < range.first + range.second; i += 2) {
+    const double d2 = SegmentDistance2(p, deepSegments_[i], deepSegments_[i + 1], t);
+    if (d2 < best) {
+      best = d2;
+      segment = i | kDeepSegment;
+    }
+  }
   return std::sqrt(best);
+}
+
+double FoldedOutline::DepthCeiling(double rLo, double rHi) const {
+  if (!(rLo <= rHi)) return std::numeric_limits<double>::infinity();
+  // The distance from a point at radius r to the nearest image of the outline's
+  // extreme point (radius e, at the folded angle `at`): the images lie at +-at
+  // and every pitch from those, so no point is more than the larger of `at` and
+  // pitch/2 - at from one of them in angle. Convex in r, written so that it
+  // neither cancels nor overflows far from the gear.
+  auto toNearestImage = [&](double r, double e, double at) {
+    const double gap = std::max(at, pitch_ / 2.0 - at);
+    return std::hypot(r - e * std::cos(gap), e * std::sin(gap));
+  };
+  if (materialLeft_) {
+    if (rLo > maxRadius_) return -(rLo - maxRadius_);
+    if (rHi >= minRadius_) return std::numeric_limits<double>::infinity();
+    return std::max(toNearestImage(rLo, minRadius_, nearestAngle_), toNearestImage(rHi, minRadius_, nearestAngle_));
+  }
+  if (rHi < minRadius_) return -(minRadius_ - rHi);
+  if (rLo <= maxRadius_) return std::numeric_limits<double>::infinity();
+  // Behind the roots: the distance to the roots grows with r, to the rim shrinks.
+  return std::min(rimRadius_ - rLo, toNearestImage(rHi, maxRadius_, farthestAngle_));
+}
+
+double FoldedOutline::ChordCeiling(OutlinePoint a, OutlinePoint b, double enough) const {
+  const double inf = std::numeric_limits<double>::infinity();
+  // A ring's point beyond its rim is outside too, on the material's side of the
+  // teeth: a line from there may reenter the ring crossing no segment.
+  if (!materialLeft_ && std::max(Length(a.x, a.y), Length(b.x, b.y)) >= rimRadius_) return inf;
+  // The line must keep `keep` from the outline for the answer to be `enough` or
+  // less. Every segment that comes that near passes through a cell of the
+  // line's box grown by `keep`; the others lie farther.
+  const double keep = std::max(0.0, -enough);
+  const double x0 = std::min(a.x, b.x) - keep, x1 = std::max(a.x, b.x) + keep;
+  const double y0 = std::min(a.y, b.y) - keep, y1 = std::max(a.y, b.y) + keep;
+  const double fx0 = (x0 - gridX0_) * invCell_, fx1 = (x1 - gridX0_) * invCell_;
+  const double fy0 = (y0 - gridY0_) * invCell_, fy1 = (y1 - gridY0_) * invCell_;
+  if (!(fx0 >= 0.0 && fx1 < nx_ && fy0 >= 0.0 && fy1 < ny_)) return inf;
+  const int ix0 = static_cast<int>(fx0), ix1 = static_cast<int>(fx1);
+  const int iy0 = static_cast<int>(fy0), iy1 = static_cast<int>(fy1);
+  if ((ix1 - ix0 + 1) * (iy1 - iy0 + 1) > kChordCells) return inf;
+  // A segment passing through several of the cells is judged once.
+  const bool oneCell = ix0 == ix1 && iy0 == iy1;
+  if (!oneCell && (judged_.size() != chain_.size() || ++judgedMark_ == 0)) {
+    judged_.assign(chain_.size(), 0);
+    judgedMark_ = 1;
+  }
+  double nearest = inf, t = 0.0;
+  for (int iy = iy0; iy <= iy1; ++iy) {
+    for (int ix = ix0; ix <= ix1; ++ix) {
+      const size_t cell = static_cast<size_t>(iy) * static_cast<size_t>(nx_) + static_cast<size_t>(ix);
+      for (uint32_t k = throughStart_[cell]; k < throughStart_[cell + 1]; ++k) {
+        const uint32_t segment = throughSegments_[k];
+        if (!oneCell) {
+          if (judged_[segment] == judgedMark_) continue;
+          judged_[segment] = judgedMark_;
+        }
+        const OutlinePoint p = chain_[segment], q = chain_[segment + 1];
+        if (std::max(p.x, q.x) < x0 || std::min(p.x, q.x) > x1 || std::max(p.y, q.y) < y0 ||
+            std::min(p.y, q.y) > y1)
+          continue;
+        if (SegmentsMeet(a, b, p, q)) return inf;
+        if (keep > 0.0) {
+          const double d2 = std::min({SegmentDistance2(a, p, q, t), SegmentDistance2(b, p, q, t),
+                                      SegmentDistance2(p, a, b, t), SegmentDistance2(q, a, b, t)});
+          nearest = std::min(nearest, std::sqrt(d2));
+        }
+      }
+    }
+  }
+  // Meeting no segment, the line stays outside with the point a.
+  return -std::min(nearest, keep);
+}
+
+double FoldedOutline::SegmentDistance(uint32_t segment, OutlinePoint p) const {
+  double t = 0.0;
+  if (segment == kNoSegment) return std::numeric_limits<double>::infinity();
+  if ((segment & kDeepSegment) != 0) {
+    const uint32_t i = segment & ~kDeepSegment;
+    return std::sqrt(SegmentDistance2(p, deepSegments_[i], deepSegments_[i + 1], t));
+  }
+  return std::sqrt(SegmentDistance2(p, chain_[segment], chain_[segment + 1], t));
 }
 
 double FoldedOutline::ExactSignedDepth(OutlinePoint p) const {

@@ -151,6 +151,59 @@ TEST_P(FoldedOutlineAllAround, SignedDepthMatchesThePlainJudgement) {
   EXPECT_GT(near, 1000) << exact;
 }
 
+// The bounds the mesh check halves by, on straight lines like those between two
+// of its samples: the plain judgement at 201 points along each line never comes
+// deeper than the bound from the segment an end was measured to, the bound of the
+// grid cells about a line from outside, or the bound by the distance from the
+// centre.
+TEST_P(FoldedOutlineAllAround, BoundsAlongALineNeverUnderstateTheDepth) {
+  const bool ring = GetParam();
+  const GearRecord g = ring ? CornerRing() : OverhangPinion();
+  FoldedOutline f;
+  ASSERT_TRUE(f.Build(g));
+  std::mt19937 random(ring ? 17 : 15);
+  std::uniform_real_distribution<double> angle(-kPi, kPi), all(ring ? 8.0 : 2.0, ring ? 15.0 : 11.5),
+      teeth(ring ? 9.8 : 7.8, ring ? 12.2 : 10.2), length(0.0, 0.15);
+  int bySegment = 0, byCells = 0, byRadius = 0;
+  for (int i = 0; i < 6000; ++i) {
+    const OutlinePoint a = f.Fold(Polar(i % 2 ? all(random) : teeth(random), angle(random) * kRadToDeg));
+    const double heading = angle(random), l = i % 10 == 0 ? 10.0 * length(random) : length(random);
+    const OutlinePoint b{a.x + l * std::cos(heading), a.y + l * std::sin(heading)};
+    double deepest = -1e300;
+    for (int k = 0; k <= 200; ++k) {
+      const double t = k / 200.0;
+      deepest = std::max(deepest, PlainSignedDistance(g, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}));
+    }
+    SCOPED_TRACE(testing::Message() << "line (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y
+                                    << "), deepest " << deepest);
+    const FoldedOutline::Depth d = f.SignedDepth(a);
+    if (d.segment != FoldedOutline::kNoSegment) {
+      EXPECT_LE(deepest, std::max(f.SegmentDistance(d.segment, a), f.SegmentDistance(d.segment, b)) + 1e-12);
+      ++bySegment;
+    }
+    if (d.upper < 0.0) {
+      for (const double enough : {-0.05, 0.0, 0.3}) {
+        const double ceiling = f.ChordCeiling(a, b, enough);
+        EXPECT_LE(deepest, ceiling + 1e-12) << "enough " << enough;
+        if (std::isfinite(ceiling)) ++byCells;
+      }
+    }
+    // The line's distances from the centre: from its foot on the line (or its
+    // nearer end) to its farther end.
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = l > 0.0 ? std::clamp(-(a.x * dx + a.y * dy) / (l * l), 0.0, 1.0) : 0.0;
+    const double rLo = std::hypot(a.x + t * dx, a.y + t * dy);
+    const double rHi = std::max(std::hypot(a.x, a.y), std::hypot(b.x, b.y));
+    const double ceiling = f.DepthCeiling(rLo, rHi);
+    EXPECT_LE(deepest, ceiling + 1e-12);
+    if (std::isfinite(ceiling)) ++byRadius;
+  }
+  // Each bound told on enough lines to mean something.
+  EXPECT_GT(bySegment, 1000);
+  EXPECT_GT(byCells, 1000);
+  EXPECT_GT(byRadius, 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(PinionAndRing, FoldedOutlineAllAround, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Ring" : "Pinion"; });
 
