@@ -2,9 +2,12 @@
 // check included (every vertex of both half profiles followed through the mesh,
 // centred and with either flank in contact). The first row of the start-up search
 // (m 0.12, 333/999 teeth) is the largest the defaults give; the others are the
-// hard cases for the check: teeth that collide, a pinion sunk into the ring, and
-// undercut pinions whose undercut a ring tip grazes or passes through, where the
-// check's outlines follow the fillet most densely.
+// hard cases for the check: teeth that collide, a pinion sunk into the ring or
+// buried deep in a wide rim, undercut pinions whose undercut a ring tip grazes or
+// passes through, where the check's outlines follow the fillet most densely, and
+// the slowest pair found with its centre distance typed off its row. Each row
+// also reports the most a keystroke holds on the heap beyond what it held before
+// (peak_memory_MB), the check's scratch starting empty.
 #include <benchmark/benchmark.h>
 
 #include "app/app_state.h"
@@ -13,6 +16,7 @@
 #include "app/controls.h"
 #include "app/internal_commands.h"
 #include "geometry/arrangement_state.h"
+#include "support/heap_meter.h"
 
 namespace {
 
@@ -24,10 +28,14 @@ void StartOnInternalTab(kovrex::MemoryControlStore& store) {
   store.SetState(kovrex::GadgetTabPanel, 3);
 }
 
-// Recomputes the selected pair as each keystroke does.
+// Recomputes the selected pair as each keystroke does. The memory counter is
+// the most the keystroke holds beyond what was held before it, measured once
+// with the check's scratch starting empty, as on the first keystroke.
 void RecomputeEachIteration(benchmark::State& state) {
+  const size_t bytes = kovrex::test::PeakHeapGrowth([] { kovrex::ComputeInternalPairFromSelection(0); });
   for (auto _ : state) kovrex::ComputeInternalPairFromSelection(0);
   state.counters["penetration_mm"] = kovrex::InternalPenetration;
+  state.counters["peak_memory_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
   kovrex::SetActiveControlStore(nullptr);
 }
 
@@ -67,8 +75,31 @@ void BM_InternalPairSunkIntoTheRing(benchmark::State& state) {
 }
 BENCHMARK(BM_InternalPairSunkIntoTheRing)->Unit(benchmark::kMillisecond);
 
+// The first start-up row with a ring rim so wide that the typed centre distance
+// puts the whole pinion deep inside the ring's material, and backlash, so that
+// the loaded positions are checked too: every pinion point overlaps by nearly
+// the same depth all through the mesh.
+void BM_InternalPinionBuriedInTheRim(benchmark::State& state, const char* rim, const char* centreDistance,
+                                     const char* pressureAngle, const char* backlash) {
+  kovrex::MemoryControlStore store;
+  StartOnInternalTab(store);
+  kovrex::SearchInternalCombinations(1);
+  kovrex::ApplyInternalCombinationRow(0);
+  store.SetText(kovrex::GadgetInternalRingRim, rim);
+  store.SetText(kovrex::GadgetInternalCentreDistance, centreDistance);
+  store.SetText(kovrex::GadgetInternalPressureAngle, pressureAngle);
+  store.SetText(kovrex::GadgetInternalBacklash, backlash);
+  RecomputeEachIteration(state);
+}
+BENCHMARK_CAPTURE(BM_InternalPinionBuriedInTheRim, TenMetres, "1000000", "10000", "20", "0.9")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InternalPinionBuriedInTheRim, OneKilometre, "1000000", "1000000", "20", "0.9")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_InternalPinionBuriedInTheRim, Huge, "1e308", "9223372036854775808", "18", "0.91208")
+    ->Unit(benchmark::kMillisecond);
+
 // Pairs of a search row picked with the given inputs, the proposed x1 then typed
-// over, shortening off.
+// over, shortening off unless said.
 struct PickedPair {
   kovrex::InternalCombination row;
   const char* centreDistance;
@@ -79,6 +110,7 @@ struct PickedPair {
   const char* rim;
   int hand;
   const char* x1;
+  int shortenTip = 0;
 };
 
 void BM_InternalPairOfRow(benchmark::State& state, const PickedPair& pair) {
@@ -92,7 +124,7 @@ void BM_InternalPairOfRow(benchmark::State& state, const PickedPair& pair) {
   store.SetText(kovrex::GadgetInternalPinionBore, pair.bore);
   store.SetText(kovrex::GadgetInternalRingRim, pair.rim);
   store.SetState(kovrex::GadgetInternalHand, pair.hand);
-  store.SetState(kovrex::GadgetInternalShortenTip, 0);
+  store.SetState(kovrex::GadgetInternalShortenTip, pair.shortenTip);
   kovrex::ApplyInternalCombinationRow(0);
   store.SetText(kovrex::GadgetInternalX1, pair.x1);
   RecomputeEachIteration(state);
@@ -118,5 +150,13 @@ const PickedPair kTipThroughUndercutPocket{
     "62.890", "17.50", "87.0", "0.311", "16", "26.10", 1, "-0.3694"};
 BENCHMARK_CAPTURE(BM_InternalPairOfRow, TipThroughUndercutPocket, kTipThroughUndercutPocket)
     ->Unit(benchmark::kMillisecond);
+
+// The slowest of 7,000 random pairs of the search (m 0.1 to 8, 6 to 300 pinion
+// teeth) with the centre distance typed up to 3 m off their row: m 0.7, 8/26,
+// beta 8.2 deg, shortened ring tip, 1.3 m too close. Nothing overlaps, but the
+// ring's tip corners pass the pinion's flanks 0.002 mm apart all along the mesh.
+const PickedPair kOffRowNearMiss{{0.7, 8, 26, 8.2, 3.25, 0.0, -0.29782327190729652, 0.0},
+                                 "6.0835", "18.8", "10", "0.016", "6", "4.69", 0, "0.475", 1};
+BENCHMARK_CAPTURE(BM_InternalPairOfRow, OffRowNearMiss, kOffRowNearMiss)->Unit(benchmark::kMillisecond);
 
 }  // namespace

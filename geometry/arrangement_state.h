@@ -41,7 +41,7 @@ extern int64_t InternalSelectedRow;  // -1: none
 extern double PairCentreDistance;      // operating centre distance of the external pair
 extern double InternalCentreDistance;  // operating centre distance of the internal pair
 extern double InternalDeltaX;          // x2 - x1 of the selected internal row
-extern double InternalPenetration;     // -1: check not run; -1e9: no overlap
+extern double InternalPenetration;     // -1: check not run; -1e9: no overlap; NaN: cannot be told
 extern double RingTipLimitRadius;
 
 // Module series 1 and 2 of DIN 780, 34 values each, followed by the end marker -1.

@@ -4,6 +4,7 @@
 // (a, 0), both turning the same way, the ring by phi1 * z1 / z2.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "geometry/gear_record.h"
@@ -32,21 +33,32 @@ constexpr double kInterferenceLimitModules = 0.002;
 constexpr int kMeshCheckDetail = 3;
 constexpr double kMeshCheckChordModules = 2e-5;
 
+// The bound on the check's work whatever is typed: samples of a point's depth,
+// an exact depth far in the material counting as four. At this many the search
+// takes some 25 ms and at most 6 MB of samples; no pair found on the check's
+// outlines needs half of it, nor the same pairs on outlines of twice the points.
+constexpr size_t kMeshCheckSampleBudget = 65536;
+
 // Largest depth [mm] of a vertex of either outline inside the other body (its
 // distance to that body's boundary) while the pinion runs through one full pitch,
 // turned by each of `turns` [rad] from the centred position (the ring keeps the
 // centred schedule). A turn also checks its negative: the mirror image of a pair
 // turned one way is the pair turned the other way. -1e9 when the bodies never
 // overlap; -1 when an outline cannot be read (no tooth 0, fewer than 3 teeth, no
-// ring around the pinion). A depth within 5 % of the report's limit of 0.002 m
-// or above it is found to 1e-5 m (or 2e-5 of itself, where that is more); a
-// smaller one to 5 % of its distance from the limit. The outlines need only
-// hold tooth 0 (ring: space 0), at their start. Each point is first followed in
-// steps of one pinion pitch over `stepsPerPitch`, longer where it is far from the
-// other body; the search then halves wherever a deeper overlap could hide, so
-// fewer steps cost more halving, never a missed overlap.
+// ring around the pinion). NaN when the overlap cannot be told: the places of
+// the points are coarser than the depth or the limit (a pinion typed 1e100 mm
+// out, in a rim as wide), or the bound on the work ran out before a depth above
+// the limit was found (no pair found comes near it). A depth within 5 % of the
+// report's limit of 0.002 m or above it is found to 1e-5 m (or 2e-5 of itself,
+// where that is more); a smaller one to 5 % of its distance from the limit. The
+// outlines need only hold tooth 0 (ring: space 0), at their start. Each point
+// is first followed in steps of one pinion pitch over `stepsPerPitch`, longer
+// where it is far from the other body; the search then halves wherever a
+// deeper overlap could hide, so fewer steps cost more halving, never a missed
+// overlap.
 double ComputeInternalOverlapAtTurns(const GearRecord& pinion, const GearRecord& ring, double centreDistance,
-                                     const std::vector<double>& turns, int stepsPerPitch = 32);
+                                     const std::vector<double>& turns, int stepsPerPitch = 32,
+                                     size_t sampleBudget = kMeshCheckSampleBudget);
 
 // The overlap centred and with the backlash taken up on either flank.
 double ComputeInternalMeshPenetration(const GearRecord& pinion, const GearRecord& ring, double centreDistance,
