@@ -99,7 +99,7 @@ BENCHMARK_CAPTURE(BM_InternalPinionBuriedInTheRim, Huge, "1e308", "9223372036854
     ->Unit(benchmark::kMillisecond);
 
 // Pairs of a search row picked with the given inputs, the proposed x1 then typed
-// over, shortening off unless said.
+// over, shortening off.
 struct PickedPair {
   kovrex::InternalCombination row;
   const char* centreDistance;
@@ -110,7 +110,6 @@ struct PickedPair {
   const char* rim;
   int hand;
   const char* x1;
-  int shortenTip = 0;
 };
 
 void BM_InternalPairOfRow(benchmark::State& state, const PickedPair& pair) {
@@ -124,7 +123,7 @@ void BM_InternalPairOfRow(benchmark::State& state, const PickedPair& pair) {
   store.SetText(kovrex::GadgetInternalPinionBore, pair.bore);
   store.SetText(kovrex::GadgetInternalRingRim, pair.rim);
   store.SetState(kovrex::GadgetInternalHand, pair.hand);
-  store.SetState(kovrex::GadgetInternalShortenTip, pair.shortenTip);
+  store.SetState(kovrex::GadgetInternalShortenTip, 0);
   kovrex::ApplyInternalCombinationRow(0);
   store.SetText(kovrex::GadgetInternalX1, pair.x1);
   RecomputeEachIteration(state);
@@ -151,12 +150,12 @@ const PickedPair kTipThroughUndercutPocket{
 BENCHMARK_CAPTURE(BM_InternalPairOfRow, TipThroughUndercutPocket, kTipThroughUndercutPocket)
     ->Unit(benchmark::kMillisecond);
 
-// The slowest of 7,000 random pairs of the search (m 0.1 to 8, 6 to 300 pinion
-// teeth) with the centre distance typed up to 3 m off their row: m 0.7, 8/26,
-// beta 8.2 deg, shortened ring tip, 1.3 m too close. Nothing overlaps, but the
-// ring's tip corners pass the pinion's flanks 0.002 mm apart all along the mesh.
-const PickedPair kOffRowNearMiss{{0.7, 8, 26, 8.2, 3.25, 0.0, -0.29782327190729652, 0.0},
-                                 "6.0835", "18.8", "10", "0.016", "6", "4.69", 0, "0.475", 1};
-BENCHMARK_CAPTURE(BM_InternalPairOfRow, OffRowNearMiss, kOffRowNearMiss)->Unit(benchmark::kMillisecond);
+// The slowest of some 20,000 random pairs of the search (m 0.1 to 8, 6 to 300
+// pinion teeth, rims of 0.5 to 10 mm) with the centre distance typed up to 3 m
+// off their row: m 0.7, 6/18, alpha 22.5 deg, jn 0.056, a 4.1962 mm, where the
+// tips overlap by 0.078 mm.
+const PickedPair kSlowestOffRow{{0.7, 6, 18, 0.0, 3.0, 0.0, -0.29595245846140544, 0.0},
+                                "4.1962", "22.5", "10", "0.056", "6", "8.51", 0, "0.036"};
+BENCHMARK_CAPTURE(BM_InternalPairOfRow, SlowestOffRow, kSlowestOffRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace

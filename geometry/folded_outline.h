@@ -130,7 +130,7 @@ class FoldedOutline {
   // Segment lists of the cells deep in the material, made when first looked up
   // (a query is const to its callers; these only cache what it finds).
   static constexpr uint32_t kNotListed = 0xFFFFFFFFu;
-  static constexpr size_t kDeepListPoints = 262144;  // 4 MiB
+  static constexpr size_t kDeepListPoints = 131072;  // 2 MiB
   // A segment number with this bit names the pair of deepSegments_ at the rest.
   static constexpr uint32_t kDeepSegment = 0x80000000u;
   mutable std::vector<std::pair<uint32_t, uint32_t>> deepRange_;  // start, count into deepSegments_
