@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/curve_sampling.h"
+#include "geometry/external_gear.h"
 #include "numbers/number_text.h"
 
 namespace kovrex {
@@ -20,14 +21,6 @@ struct PolarPoint {
 };
 
 double Psi(const GearRecord& g, double r) { return ComputeHalfToothAngleAtRadius(g, r); }
-
-void ClearBallDimension(GearRecord& g) {
-  g.ballDiameter = 0.0;
-  g.dimensionOverBalls = 0.0;
-  g.ballBeyondTipFlag = 0;
-  g.spanTeeth = 0;
-  g.spanMeasurement = 0.0;
-}
 
 // Half a space must stay between its centre line (angle 0) and the middle of the
 // neighbouring tooth (tau); mirrored and repeated, the outline is then one closed
@@ -134,7 +127,7 @@ void GenerateToothProfile(GearRecord& g, double module, int64_t toothCount, doub
   g.valid = 0;
   g.ringFlankEndRadius = 0.0;
   // A ring that stops part-way keeps no ball of the ring computed before it.
-  ClearBallDimension(g);
+  ClearSpanAndBallMeasurements(g);
   g.isInternal = 1;
   g.isRack = 0;
   g.normalModule = module;
