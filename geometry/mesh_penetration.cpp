@@ -57,6 +57,9 @@ struct Passage {
   double rho = 0.0, rate = 1.0, phase = 0.0;
   // Bound on the second derivative of its place in the other gear's frame by psi.
   double bend = 0.0;
+  // How far its path over a stretch of psi strays from the straight line
+  // between the stretch's ends.
+  double Stray(double length) const { return bend * length * length / 8.0; }
 };
 
 // 64 bytes: the pool holds up to kMeshCheckSampleBudget of them.
@@ -181,7 +184,7 @@ class MeshSweep {
   // `from` was measured to.
   double AlongChord(const Passage& p, const Sample& from, OutlinePoint q, double length, double enough) const {
     const FoldedOutline& other = p.onPinion ? ring_ : pinion_;
-    const double stray = p.bend * length * length / 8.0;
+    const double stray = p.Stray(length);
     if (from.depth.upper < 0.0) return other.ChordCeiling(from.folded, q, enough - stray) + stray;
     if (from.depth.segment == FoldedOutline::kNoSegment) return std::numeric_limits<double>::infinity();
     return std::max(other.SegmentDistance(from.depth.segment, from.folded),
@@ -203,7 +206,7 @@ class MeshSweep {
     bound = std::min(bound, Ceiling(p, a.psi, a.Radius(), b.psi, b.Radius()));
     // Along the line neither end's depth is undercut, and the path strays from
     // it: where that alone passes `enough`, the line cannot help.
-    const double stray = p.bend * length * length / 8.0;
+    const double stray = p.Stray(length);
     if (bound <= enough || std::max(a.depth.upper, b.depth.upper) + stray > enough) return bound;
     bound = std::min(bound, AlongChord(p, a, InFrameOf(p, a, b), length, enough));
     if (bound <= enough || b.depth.segment == FoldedOutline::kNoSegment) return bound;
@@ -237,7 +240,7 @@ class MeshSweep {
     double longest = step;
     for (double length = 2.0 * step; longest < left; length *= 2.0) {
       const double to = std::min(p.end, s.psi + length);
-      const bool byLine = p.bend * (to - s.psi) * (to - s.psi) / 8.0 <= rise;
+      const bool byLine = p.Stray(to - s.psi) <= rise;
       if (!byLine && !byRadius) break;
       const OutlinePoint q = InFrameOf(p, s, to);
       double bound = byRadius ? Ceiling(p, s.psi, radius, to, std::sqrt(q.x * q.x + q.y * q.y))
@@ -371,8 +374,9 @@ double ComputeInternalOverlapAtTurns(const GearRecord& pinion, const GearRecord&
   // cannot exceed.
   double cleared = -std::numeric_limits<double>::infinity();
   auto keep = [&](uint32_t passage, uint32_t from, uint32_t to) {
-    const double bound = sweep.Bound(passages[passage], pool[from], pool[to], target());
-    if (bound > target()) {
+    const double wanted = target();
+    const double bound = sweep.Bound(passages[passage], pool[from], pool[to], wanted);
+    if (bound > wanted) {
       open.push_back({bound, passage, from, to});
       std::push_heap(open.begin(), open.end());
     } else {
